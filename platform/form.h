@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/bitmap.h"
+#include "platform/keys.h"
+
+namespace falvik {
+
+// Results of the non-client hit test.
+inline constexpr int HTCLIENT = 1;
+inline constexpr int HTCAPTION = 2;
+
+// The hit-test question the window system asks for a mouse position: the
+// point in screen coordinates and the answer the handler leaves in Result.
+struct TWMNCHitTest {
+    int XPos = 0;
+    int YPos = 0;
+    int Result = 0;
+};
+
+struct FormWindow; // the backend's window, hidden from the game
+
+// A borderless top-level window. It is made hidden, sized by the program,
+// shown centred on the desktop, and keeps its top-left corner when resized.
+// Key preview is on: the handlers receive every key as a virtual-key code,
+// key-down with the system's auto-repeat, key-up once (and only for a key
+// whose key-down the window saw). The window's own Canvas is presented on
+// screen after the handlers have drawn into it.
+class TForm {
+public:
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    TColor Color = clBlack;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    // The window's screen position: for a borderless window, its client area's.
+    int Left() const;
+    int Top() const;
+
+    // What the window shows. Drawing here is what the player sees.
+    TCanvas& Canvas();
+
+    // Sets the window's icon from a picture.
+    void SetIcon(const TBitmap& icon);
+
+    // Closes the window; the last one to close ends the application.
+    void Close();
+
+    // Event entry points, called by the application's message loop (and by
+    // tests). Each one runs the matching handler below.
+    void DoCreate();
+    void DoDestroy();
+    void DoKeyDown(TKey key);
+    void DoKeyUp(TKey key);
+    void DoPaint();
+    int DoHitTest(int screenX, int screenY);
+
+    FormWindow& Window() { return *Window_; }
+
+protected:
+    virtual void FormCreate() {}
+    virtual void FormDestroy() {}
+    virtual void FormKeyDown(TKey& /*Key*/) {}
+    virtual void FormKeyUp(TKey& /*Key*/) {}
+    virtual void FormPaint() {}
+    // The default handling: everything is client area.
+    virtual void WMNCHitTest(TWMNCHitTest& Message);
+
+private:
+    std::unique_ptr<FormWindow> Window_;
+};
+
+} // namespace falvik
