@@ -45,6 +45,10 @@ public:
     int Left() const;
     int Top() const;
 
+    // The usable area of the display the window is on (without the desktop's
+    // panels), in screen coordinates.
+    TRect WorkArea() const;
+
     // What the window shows. Drawing here is what the player sees.
     TCanvas& Canvas();
 

@@ -49,4 +49,7 @@ void FireDueTimers(TimerClock::time_point now);
 using NowFunction = TimerClock::time_point (*)();
 void SetTimerNowFunction(NowFunction now);
 
+// The time on that clock: the message loop measures its waits with it.
+TimerClock::time_point TimerNow();
+
 } // namespace falvik
