@@ -1,11 +1,27 @@
 #include <cstdio>
+#include <exception>
 
 #include "model/well.h"
+#include "platform/application.h"
+#include "platform/platform_error.h"
+#include "window/pelgo_frm.h"
 
-// The game window is still being built; for now the program prepares the
-// game and says so.
+using namespace falvik;
+
+TPelgoFRM* PelgoFRM = nullptr;
+
 int main() {
-    falvik::InitGame();
-    std::puts("Falvik: the game is ready, but its window is not built yet.");
+    try {
+        InitGame();
+        Application.Initialize();
+        Application.SetTitle("Falvik");
+        Application.CreateForm(PelgoFRM);
+        Application.Run();
+    } catch (const std::exception& error) {
+        // Only what fails outside the game's control ends up here: no display,
+        // no usable font, a window that cannot be made.
+        std::fprintf(stderr, "falvik: %s\n", error.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/e2e/x_session.h"
+
+namespace falvik::e2e {
+
+// The real game binary, started on a display as a player starts it.
+class GameProcess {
+public:
+    // display empty: started with no display in its environment at all.
+    explicit GameProcess(const std::string& display);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    int Pid() const { return Pid_; }
+
+    // The exit status once the game has ended within the time, else empty.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+    bool Running();
+
+    // What the game wrote on stderr (read after it has ended).
+    std::string Stderr() const;
+
+private:
+    int Pid_ = -1;
+    std::optional<int> Status_;
+    std::string StderrPath_;
+};
+
+// Waits for a mapped top-level window of the process whose title is title.
+std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& title,
+                                 std::optional<Window> besides = std::nullopt);
+
+} // namespace falvik::e2e

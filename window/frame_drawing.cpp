@@ -1,0 +1,88 @@
+#include "model/well.h"
+#include "platform/runtime.h"
+#include "window/pelgo_frm.h"
+
+namespace falvik {
+
+// Every frame is drawn whole into the back buffer and then copied to the
+// window in one piece, so the window never shows a half-drawn frame.
+void TPelgoFRM::FormPaint() {
+    TCanvas& back = BackImage->Canvas;
+    const TRect all = Rect(0, 0, BackImage->Width(), BackImage->Height());
+    back.Pen.Color = Color;
+    back.Brush.Color = Color;
+    back.Rectangle(all.Left, all.Top, all.Right, all.Bottom);
+
+    back.CopyRect(Rect(0, 0, TitleImage->Width(), TitleImage->Height()), TitleImage->Canvas,
+                  Rect(0, 0, TitleImage->Width(), TitleImage->Height()));
+
+    DrawWell();
+    back.CopyRect(Rect(S(5), S(35), S(5) + WellImage->Width(), S(35) + WellImage->Height()),
+                  WellImage->Canvas, Rect(0, 0, WellImage->Width(), WellImage->Height()));
+
+    DrawNext();
+    const int nextX = S(138) + 2;
+    back.CopyRect(Rect(nextX, S(100), nextX + NextImage->Width(), S(100) + NextImage->Height()),
+                  NextImage->Canvas, Rect(0, 0, NextImage->Width(), NextImage->Height()));
+
+    const int textX = S(130) + 2;
+    back.Font.Color = LineColor;
+    back.Brush.Style = TBrushStyle::bsClear;
+    back.TextOut(textX, S(40), "Нажмите");
+    back.TextOut(textX, S(60), "кнопку F1!");
+    back.TextOut(textX, S(170), "Скорость:");
+    back.TextOut(textX, S(190), IntToStr(Speed));
+    back.TextOut(textX, S(220), "Очки:");
+    back.TextOut(textX, S(240), IntToStr(Score));
+    back.Brush.Style = TBrushStyle::bsSolid;
+
+    Canvas().CopyRect(all, back, all);
+}
+
+// Copies tile v of the tile strip to the cell whose top-left pixel is (x, y).
+void TPelgoFRM::CopyTile(TCanvas& Dest, int v, int x, int y) {
+    const int C = S(12);
+    Dest.CopyRect(Rect(x, y, x + C, y + C), TileImage->Canvas, Rect(S(12 * v), 0, C * (v + 1), C));
+}
+
+void TPelgoFRM::DrawWell() {
+    TCanvas& canvas = WellImage->Canvas;
+    const int width = WellImage->Width();
+    const int height = WellImage->Height();
+    canvas.Pen.Color = Color;
+    canvas.Brush.Color = Color;
+    canvas.Rectangle(0, 0, width, height);
+    canvas.Pen.Color = LineColor;
+    canvas.Rectangle(0, 0, width, height);
+
+    const int C = S(12);
+    for (int c = 0; c < WellColumns; ++c) {
+        for (int r = 0; r < WellRows; ++r) {
+            const std::uint8_t v = Well[c][r];
+            if (v != 0 || DrawEmptyCells) {
+                CopyTile(canvas, v, C * c + 1, C * r + 1);
+            }
+        }
+    }
+    // The falling figure over the fixed cells; colour 0 draws it like empty cells.
+    for (const TCell& cell : CurFigure.Cells) {
+        const int cx = CurFigure.X + cell.X;
+        const int cy = CurFigure.Y + cell.Y;
+        CopyTile(canvas, CurFigure.Color, C * cx + 1, C * cy + 1);
+    }
+}
+
+void TPelgoFRM::DrawNext() {
+    // The black brush left by the image's build fills the inside.
+    TCanvas& canvas = NextImage->Canvas;
+    canvas.Pen.Color = LineColor;
+    canvas.Rectangle(0, 0, NextImage->Width(), NextImage->Height());
+
+    // The figure in its box exactly as it will enter; its position is not used.
+    const int C = S(12);
+    for (const TCell& cell : NextFigure.Cells) {
+        CopyTile(canvas, NextFigure.Color, C * cell.X + 1, C * cell.Y + 1);
+    }
+}
+
+} // namespace falvik

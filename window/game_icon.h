@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/bitmap.h"
+
+namespace falvik {
+
+// The game's icon, a small picture of its window in the sixteen basic
+// colours: the framed well with fallen figures and a falling one, the framed
+// preview with a figure, and short lines of text. size is 16 or 32.
+std::unique_ptr<TBitmap> MakeGameIcon(int size);
+
+} // namespace falvik

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/form.h"
+#include "platform/timer.h"
+
+namespace falvik {
+
+// The game window: the title strip, the well, the next figure and the score
+// panel, drawn through a back buffer; the keyboard commands and the fall timer.
+class TPelgoFRM : public TForm {
+public:
+    TPelgoFRM();
+    ~TPelgoFRM() override;
+
+    TTimer tmrTimer;                // the fall timer
+    double Scale = 1.0;             // size factor, a whole multiple of 0.5, at least 1.0
+    TColor TitleTextColor = clWhite;
+    TColor TitleFromColor = clBlack;
+    TColor TitleToColor = ColorFromRgb(0, 255, 0);
+    bool DrawEmptyCells = true;     // empty cells drawn as tile 0 make the grid
+    TColor LineColor = ColorFromRgb(128, 128, 128);
+    bool Busy = false;              // a tick or a move is being handled
+
+    std::unique_ptr<TBitmap> TitleImage;
+    std::unique_ptr<TBitmap> TileImage;
+    std::unique_ptr<TBitmap> WellImage;
+    std::unique_ptr<TBitmap> NextImage;
+    std::unique_ptr<TBitmap> BackImage;
+
+protected:
+    void FormCreate() override;
+    void FormDestroy() override;
+    void FormKeyDown(TKey& Key) override;
+    void FormKeyUp(TKey& Key) override;
+    void FormPaint() override;
+    void WMNCHitTest(TWMNCHitTest& Message) override;
+
+private:
+    // A base length in pixels scaled by the size factor, truncated.
+    int S(int k) const;
+    void BuildImages();
+    void BuildTitle();
+    void BuildTiles();
+    void DrawWell();
+    void DrawNext();
+    void CopyTile(TCanvas& Dest, int v, int x, int y);
+    void tmrTimerTimer();
+    void ApplySpeed();
+    void GameOver();
+    // The largest size factor whose window fits the usable area of its display.
+    double LargestScale() const;
+};
+
+// The help message, lines separated by carriage returns.
+extern const std::string HelpText;
+
+// The cell colours by colour index 1..9; index 0 is the empty cell.
+extern const TColor TileColors[10];
+inline constexpr TColor TileBaseColor = 0x3E3E3E; // (62, 62, 62)
+
+} // namespace falvik
