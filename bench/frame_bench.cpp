@@ -29,7 +29,8 @@ TPelgoFRM& GameInProgress() {
         f->tmrTimer.SetEnabled(false);
         RandSeed(1);
         for (int r = 12; r < WellRows; ++r)
-            for (int c = 0; c < WellColumns; ++c) Well[c][r] = static_cast<std::uint8_t>(Random(10));
+            for (int c = 0; c < WellColumns; ++c)
+                Well[c][r] = static_cast<std::uint8_t>(Random(10));
         Score = 12345;
         return f;
     }();

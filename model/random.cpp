@@ -15,7 +15,9 @@ void Randomize() {
     RandSeed(static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(mono) << 17));
 }
 
-void RandSeed(std::uint64_t seed) { State = seed; }
+void RandSeed(std::uint64_t seed) {
+    State = seed;
+}
 
 std::uint64_t RandomBits() {
     State += 0x9E3779B97F4A7C15ULL;

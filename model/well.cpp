@@ -16,7 +16,9 @@ namespace {
 constexpr std::uint8_t ColorCount = 9;
 constexpr std::int32_t PointsPerLevel = 5000;
 
-void EmptyWell() { Well = {}; }
+void EmptyWell() {
+    Well = {};
+}
 
 } // namespace
 

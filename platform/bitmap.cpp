@@ -6,16 +6,21 @@ namespace falvik {
 
 TBitmap::TBitmap() : Canvas(*this) {}
 
-void TBitmap::SetWidth(int width) { SetSize(width, Height_); }
+void TBitmap::SetWidth(int width) {
+    SetSize(width, Height_);
+}
 
-void TBitmap::SetHeight(int height) { SetSize(Width_, height); }
+void TBitmap::SetHeight(int height) {
+    SetSize(Width_, height);
+}
 
 // The window rebuilds its images in place when the size factor changes, so
 // the pixels that still fit stay where they were and the new ones start black.
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == Width_ && height == Height_) return;
+    if (width == Width_ && height == Height_)
+        return;
 
     std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * height, clBlack);
     const int keptWidth = std::min(width, Width_);

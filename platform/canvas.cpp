@@ -18,7 +18,8 @@ void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
     const int top = std::max(area.Top, 0);
     const int right = std::min(area.Right, bitmap.Width());
     const int bottom = std::min(area.Bottom, bitmap.Height());
-    if (left >= right || top >= bottom) return;
+    if (left >= right || top >= bottom)
+        return;
     for (int y = top; y < bottom; ++y) {
         std::fill(bitmap.ScanLine(y) + left, bitmap.ScanLine(y) + right, color);
     }
@@ -40,8 +41,10 @@ Span CopySpan(std::int64_t destStart, std::int64_t destLength, std::int64_t dest
               std::int64_t sourceStart, std::int64_t sourceLength, std::int64_t sourceLimit) {
     // The first destination offset whose source offset is at least k.
     const auto reaching = [&](std::int64_t k) -> std::int64_t {
-        if (k <= 0) return 0;
-        if (k >= sourceLength) return destLength;
+        if (k <= 0)
+            return 0;
+        if (k >= sourceLength)
+            return destLength;
         return (k * destLength + sourceLength - 1) / sourceLength;
     };
     return Span{std::max({std::int64_t{0}, -destStart, reaching(-sourceStart)}),
@@ -51,7 +54,8 @@ Span CopySpan(std::int64_t destStart, std::int64_t destLength, std::int64_t dest
 } // namespace
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    if (X2 <= X1 || Y2 <= Y1) return;
+    if (X2 <= X1 || Y2 <= Y1)
+        return;
     if (Brush.Style == TBrushStyle::bsSolid) {
         FillClipped(Target_, Rect(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1), Brush.Color);
     }
@@ -88,7 +92,8 @@ void TCanvas::LineTo(int X, int Y) {
     // The steps whose major coordinate lies on the bitmap.
     const std::int64_t first = std::max<std::int64_t>(0, stepA > 0 ? -a0 : a0 - sizeA + 1);
     const std::int64_t last = std::min(major, stepA > 0 ? sizeA - a0 : a0 + 1);
-    if (first >= last) return;
+    if (first >= last)
+        return;
 
     const std::int64_t strideA = xMajor ? 1 : Target_.Width();
     const std::int64_t strideB = xMajor ? Target_.Width() : 1;
@@ -101,7 +106,8 @@ void TCanvas::LineTo(int X, int Y) {
     std::int64_t remainder = numerator % (2 * major);
     std::uint32_t* const pixels = Target_.ScanLine(0);
     for (std::int64_t i = first; i < last; ++i) {
-        if (b >= 0 && b < sizeB) pixels[a * strideA + b * strideB] = Pen.Color;
+        if (b >= 0 && b < sizeB)
+            pixels[a * strideA + b * strideB] = Pen.Color;
         a += stepA;
         remainder += 2 * minor;
         if (remainder >= 2 * major) {
@@ -141,7 +147,8 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
                                   SourceRect.Width(), source.Width());
     const Span rows = CopySpan(Dest.Top, Dest.Height(), Target_.Height(), SourceRect.Top,
                                SourceRect.Height(), source.Height());
-    if (columns.Empty() || rows.Empty()) return;
+    if (columns.Empty() || rows.Empty())
+        return;
 
     const std::int64_t destLeft = Dest.Left + columns.First;
     const std::int64_t count = columns.Last - columns.First;
@@ -164,7 +171,8 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         const std::int64_t sourceY = SourceRect.Top + j * SourceRect.Height() / Dest.Height();
         const std::uint32_t* from = source.ScanLine(static_cast<int>(sourceY));
         std::uint32_t* to = Target_.ScanLine(static_cast<int>(Dest.Top + j)) + destLeft;
-        for (std::int64_t k = 0; k < count; ++k) to[k] = from[sourceColumns[k]];
+        for (std::int64_t k = 0; k < count; ++k)
+            to[k] = from[sourceColumns[k]];
     }
 }
 

@@ -65,7 +65,8 @@ std::string Describe(const std::string& name, TFontStyles style) {
 // Returns false when fontconfig offers no file at all.
 bool FindFontFile(const std::string& name, TFontStyles style, std::string& file, int& index) {
     const PatternPointer pattern(FcPatternCreate());
-    if (!pattern) return false;
+    if (!pattern)
+        return false;
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         (style & fsBold) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -78,7 +79,8 @@ bool FindFontFile(const std::string& name, TFontStyles style, std::string& file,
     FcResult result = FcResultNoMatch;
     const PatternPointer match(FcFontMatch(nullptr, pattern.get(), &result));
     FcChar8* path = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return false;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
+        return false;
     file = reinterpret_cast<const char*>(path);
     index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
@@ -86,7 +88,9 @@ bool FindFontFile(const std::string& name, TFontStyles style, std::string& file,
 }
 
 // FreeType's 26.6 fixed point rounded up to whole pixels (the shift floors).
-int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+int CeilPixels(FT_Pos value) {
+    return static_cast<int>((value + 63) >> 6);
+}
 
 std::uint32_t Blend(std::uint32_t under, TColor color, unsigned alpha) {
     const auto channel = [&](int shift) {
@@ -107,11 +111,14 @@ void BlendGlyph(TBitmap& target, int left, int top, const GlyphImage& glyph, TCo
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* alpha = glyph.Alpha.data() + (y - top) * glyph.Width + (x0 - left);
         std::uint32_t* row = target.ScanLine(y);
-        for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], color, alpha[x - x0]);
+        for (int x = x0; x < x1; ++x)
+            row[x] = Blend(row[x], color, alpha[x - x0]);
     }
 }
 
-int PixelSizeOf(const TFont& font) { return std::max(1, FontPixelSize(font.Size)); }
+int PixelSizeOf(const TFont& font) {
+    return std::max(1, FontPixelSize(font.Size));
+}
 
 } // namespace
 
@@ -121,8 +128,10 @@ struct FreeTypeTextRasterizer::FontCache {
     int GlyphsRendered = 0;
 
     FontCache() {
-        if (!FcInit()) throw PlatformError("the system's font configuration cannot be loaded");
-        if (FT_Init_FreeType(&Library) != 0) throw PlatformError("FreeType cannot start");
+        if (!FcInit())
+            throw PlatformError("the system's font configuration cannot be loaded");
+        if (FT_Init_FreeType(&Library) != 0)
+            throw PlatformError("FreeType cannot start");
     }
     ~FontCache() {
         Faces.clear(); // the faces go before the library that made them
@@ -133,7 +142,8 @@ struct FreeTypeTextRasterizer::FontCache {
 
     Face& FaceFor(const TFont& font) {
         const auto key = std::make_pair(font.Name, font.Style & KnownStyles);
-        if (const auto found = Faces.find(key); found != Faces.end()) return found->second;
+        if (const auto found = Faces.find(key); found != Faces.end())
+            return found->second;
 
         Face face;
         face.Description = Describe(key.first, key.second);
@@ -150,7 +160,8 @@ struct FreeTypeTextRasterizer::FontCache {
     }
 
     static void SetPixelSize(Face& face, int pixelSize) {
-        if (face.PixelSize == pixelSize) return;
+        if (face.PixelSize == pixelSize)
+            return;
         if (FT_Set_Pixel_Sizes(face.Handle.get(), 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             throw PlatformError("the font " + face.Description + " cannot be scaled to " +
                                 std::to_string(pixelSize) + " pixels");
@@ -226,7 +237,9 @@ void FreeTypeTextRasterizer::Draw(TBitmap& target, int x, int y, const TFont& fo
     }
 }
 
-int FreeTypeTextRasterizer::GlyphsRendered() const { return Cache_->GlyphsRendered; }
+int FreeTypeTextRasterizer::GlyphsRendered() const {
+    return Cache_->GlyphsRendered;
+}
 
 TextRasterizer& DefaultTextRasterizer() {
     static FreeTypeTextRasterizer rasterizer;

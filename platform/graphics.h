@@ -11,9 +11,15 @@ using TColor = std::uint32_t;
 constexpr TColor ColorFromRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (TColor{r} << 16) | (TColor{g} << 8) | TColor{b};
 }
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t RedOf(TColor c) {
+    return static_cast<std::uint8_t>(c >> 16);
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+    return static_cast<std::uint8_t>(c);
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
@@ -50,6 +56,8 @@ struct TFont {
 
 // Points at 96 pixels per inch to the em size in whole pixels, rounded as the
 // desktop rounds them (9 points -> 12 pixels, 20 points -> 27 pixels).
-constexpr int FontPixelSize(int points) { return (points * 96 + 36) / 72; }
+constexpr int FontPixelSize(int points) {
+    return (points * 96 + 36) / 72;
+}
 
 } // namespace falvik

@@ -27,10 +27,12 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "/* XPM */\nstatic char *falvik[] = {\n\"%d %d %zu 1\",\n", size, size,
                  palette.size());
-    for (const auto& [color, key] : palette) std::fprintf(out, "\"%c c #%06X\",\n", key, color);
+    for (const auto& [color, key] : palette)
+        std::fprintf(out, "\"%c c #%06X\",\n", key, color);
     for (int y = 0; y < size; ++y) {
         std::string row;
-        for (int x = 0; x < size; ++x) row += palette[icon->Pixel(x, y)];
+        for (int x = 0; x < size; ++x)
+            row += palette[icon->Pixel(x, y)];
         std::fprintf(out, "\"%s\"%s\n", row.c_str(), y + 1 < size ? "," : "");
     }
     std::fprintf(out, "};\n");

@@ -6,16 +6,16 @@
 namespace falvik {
 
 const TColor TileColors[10] = {
-    clBlack,                       // 0: the empty cell is not coloured
-    ColorFromRgb(255, 0, 0),       // red
-    ColorFromRgb(0, 255, 0),       // green
-    ColorFromRgb(255, 255, 0),     // yellow
-    ColorFromRgb(0, 0, 255),       // blue
-    ColorFromRgb(188, 121, 255),   // violet
-    ColorFromRgb(192, 192, 192),   // silver
-    ColorFromRgb(0, 255, 255),     // aqua
-    ColorFromRgb(255, 128, 255),   // pink
-    ColorFromRgb(255, 255, 255),   // white
+    clBlack,                     // 0: the empty cell is not coloured
+    ColorFromRgb(255, 0, 0),     // red
+    ColorFromRgb(0, 255, 0),     // green
+    ColorFromRgb(255, 255, 0),   // yellow
+    ColorFromRgb(0, 0, 255),     // blue
+    ColorFromRgb(188, 121, 255), // violet
+    ColorFromRgb(192, 192, 192), // silver
+    ColorFromRgb(0, 255, 255),   // aqua
+    ColorFromRgb(255, 128, 255), // pink
+    ColorFromRgb(255, 255, 255), // white
 };
 
 namespace {

@@ -119,7 +119,9 @@ void TPelgoFRM::tmrTimerTimer() {
 }
 
 // 1001 ms at level 0 down to 1 ms at level 10.
-void TPelgoFRM::ApplySpeed() { tmrTimer.SetInterval(1001 - 100 * Speed); }
+void TPelgoFRM::ApplySpeed() {
+    tmrTimer.SetInterval(1001 - 100 * Speed);
+}
 
 void TPelgoFRM::GameOver() {
     Busy = true;

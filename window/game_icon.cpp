@@ -9,35 +9,32 @@ namespace {
 // '#' grey, 'r' red, 'g' lime, 'y' yellow, 'b' blue, 'm' fuchsia, 'a' aqua,
 // 's' silver, '.' black.
 constexpr std::string_view Picture[16] = {
-    "#########.......",
-    "#.......#.#####.",
-    "#..mmm..#.#..g#.",
-    "#...m...#.#.gg#.",
-    "#.......#.#..g#.",
-    "#.......#.#####.",
-    "#.......#.......",
-    "#.......#.#####.",
-    "#.......#.......",
-    "#.......#.####..",
-    "#a......#.......",
-    "#a...b..#.####..",
-    "#aa.bbb.#.......",
-    "#ryyrrgg#.###...",
-    "#ryyrsgg#.......",
-    "#########.......",
+    "#########.......", "#.......#.#####.", "#..mmm..#.#..g#.", "#...m...#.#.gg#.",
+    "#.......#.#..g#.", "#.......#.#####.", "#.......#.......", "#.......#.#####.",
+    "#.......#.......", "#.......#.####..", "#a......#.......", "#a...b..#.####..",
+    "#aa.bbb.#.......", "#ryyrrgg#.###...", "#ryyrsgg#.......", "#########.......",
 };
 
 TColor UnitColor(char c) {
     switch (c) {
-    case '#': return ColorFromRgb(128, 128, 128);
-    case 'r': return ColorFromRgb(255, 0, 0);
-    case 'g': return ColorFromRgb(0, 255, 0);
-    case 'y': return ColorFromRgb(255, 255, 0);
-    case 'b': return ColorFromRgb(0, 0, 255);
-    case 'm': return ColorFromRgb(255, 0, 255);
-    case 'a': return ColorFromRgb(0, 255, 255);
-    case 's': return ColorFromRgb(192, 192, 192);
-    default: return clBlack;
+    case '#':
+        return ColorFromRgb(128, 128, 128);
+    case 'r':
+        return ColorFromRgb(255, 0, 0);
+    case 'g':
+        return ColorFromRgb(0, 255, 0);
+    case 'y':
+        return ColorFromRgb(255, 255, 0);
+    case 'b':
+        return ColorFromRgb(0, 0, 255);
+    case 'm':
+        return ColorFromRgb(255, 0, 255);
+    case 'a':
+        return ColorFromRgb(0, 255, 255);
+    case 's':
+        return ColorFromRgb(192, 192, 192);
+    default:
+        return clBlack;
     }
 }
 

@@ -15,7 +15,9 @@ TPelgoFRM::TPelgoFRM() {
 
 TPelgoFRM::~TPelgoFRM() = default;
 
-int TPelgoFRM::S(int k) const { return Trunc(k * Scale); }
+int TPelgoFRM::S(int k) const {
+    return Trunc(k * Scale);
+}
 
 void TPelgoFRM::FormCreate() {
     Randomize();

@@ -16,14 +16,14 @@ public:
     TPelgoFRM();
     ~TPelgoFRM() override;
 
-    TTimer tmrTimer;                // the fall timer
-    double Scale = 1.0;             // size factor, a whole multiple of 0.5, at least 1.0
+    TTimer tmrTimer;    // the fall timer
+    double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0
     TColor TitleTextColor = clWhite;
     TColor TitleFromColor = clBlack;
     TColor TitleToColor = ColorFromRgb(0, 255, 0);
-    bool DrawEmptyCells = true;     // empty cells drawn as tile 0 make the grid
+    bool DrawEmptyCells = true; // empty cells drawn as tile 0 make the grid
     TColor LineColor = ColorFromRgb(128, 128, 128);
-    bool Busy = false;              // a tick or a move is being handled
+    bool Busy = false; // a tick or a move is being handled
 
     std::unique_ptr<TBitmap> TitleImage;
     std::unique_ptr<TBitmap> TileImage;

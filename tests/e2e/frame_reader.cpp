@@ -13,7 +13,8 @@ std::set<std::pair<int, int>> FrameReader::FilledCells() const {
     std::set<std::pair<int, int>> cells;
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < 20; ++r)
-            if (Frame_.Pixel(WellLeft + 12 * c + 6, WellTop + 12 * r + 6) != clBlack) cells.insert({c, r});
+            if (Frame_.Pixel(WellLeft + 12 * c + 6, WellTop + 12 * r + 6) != clBlack)
+                cells.insert({c, r});
     return cells;
 }
 
@@ -21,7 +22,8 @@ bool FrameReader::IsEmptyCell(int column, int row) const {
     for (int b = 0; b < 12; ++b)
         for (int a = 0; a < 12; ++a) {
             const TColor expected = (a == 11 || b == 11) ? Grey : clBlack;
-            if (Frame_.Pixel(WellLeft + 12 * column + a, WellTop + 12 * row + b) != expected) return false;
+            if (Frame_.Pixel(WellLeft + 12 * column + a, WellTop + 12 * row + b) != expected)
+                return false;
         }
     return true;
 }
@@ -29,7 +31,8 @@ bool FrameReader::IsEmptyCell(int column, int row) const {
 bool FrameReader::PreviewHasFigure() const {
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y)
-            if (Frame_.Pixel(140 + 1 + 12 * x + 6, 100 + 1 + 12 * y + 6) != clBlack) return true;
+            if (Frame_.Pixel(140 + 1 + 12 * x + 6, 100 + 1 + 12 * y + 6) != clBlack)
+                return true;
     return false;
 }
 
@@ -49,7 +52,8 @@ bool FrameReader::PanelTextIs(int y, const std::string& text) const {
     expected.Canvas.TextOut(0, 0, text);
     for (int py = 0; py < expected.Height(); ++py)
         for (int px = 0; px < expected.Width(); ++px)
-            if (Frame_.Pixel(132 + px, y + py) != expected.Pixel(px, py)) return false;
+            if (Frame_.Pixel(132 + px, y + py) != expected.Pixel(px, py))
+                return false;
     return true;
 }
 

@@ -45,7 +45,8 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds limit) {
 }
 
 bool GameProcess::Running() {
-    if (Status_) return false;
+    if (Status_)
+        return false;
     int status = 0;
     if (waitpid(Pid_, &status, WNOHANG) == Pid_) {
         Status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -44,18 +44,21 @@ protected:
     Cells Filled() { return FrameReader(Shot()).FilledCells(); }
 
     // Waits until the frame satisfies the check.
-    bool Shows(const std::function<bool(const FrameReader&)>& check, std::chrono::milliseconds limit = 3s) {
+    bool Shows(const std::function<bool(const FrameReader&)>& check,
+               std::chrono::milliseconds limit = 3s) {
         return WaitFor([&] { return check(FrameReader(Shot())); }, limit);
     }
 
     static int TopRow(const Cells& cells) {
         int top = 99;
-        for (const auto& [c, r] : cells) top = std::min(top, r);
+        for (const auto& [c, r] : cells)
+            top = std::min(top, r);
         return top;
     }
     static int LeftColumn(const Cells& cells) {
         int left = 99;
-        for (const auto& [c, r] : cells) left = std::min(left, c);
+        for (const auto& [c, r] : cells)
+            left = std::min(left, c);
         return left;
     }
 
@@ -77,7 +80,8 @@ protected:
         WaitFor(
             [&] {
                 const Cells now = Filled();
-                if (now.size() != 4) return true; // landed
+                if (now.size() != 4)
+                    return true; // landed
                 const int top = TopRow(now);
                 if (top != lastTop) {
                     changes.push_back(std::chrono::steady_clock::now());
@@ -86,7 +90,8 @@ protected:
                 return static_cast<int>(changes.size()) > rows;
             },
             30s);
-        if (changes.size() < 2) return -1;
+        if (changes.size() < 2)
+            return -1;
         const std::chrono::duration<double, std::milli> total = changes.back() - changes.front();
         return total.count() / static_cast<double>(changes.size() - 1);
     }
@@ -108,10 +113,12 @@ TEST_F(GameTest, StartsAsABorderlessCentredWindowShowingAStoppedGame) {
     const TBitmap& frame = Shot();
     // The title gradient's top row, read back exactly.
     for (int i = 0; i < 204; ++i)
-        ASSERT_EQ(frame.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0)) << i;
+        ASSERT_EQ(frame.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0))
+            << i;
     const FrameReader reader(frame);
     for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 20; ++r) ASSERT_TRUE(reader.IsEmptyCell(c, r)) << c << "," << r;
+        for (int r = 0; r < 20; ++r)
+            ASSERT_TRUE(reader.IsEmptyCell(c, r)) << c << "," << r;
     EXPECT_TRUE(reader.PreviewHasFigure());
     EXPECT_TRUE(reader.PanelTextIs(170, "Скорость:"));
     EXPECT_TRUE(reader.SpeedIs(0));
@@ -130,8 +137,10 @@ TEST_F(GameTest, F2StartsAGameWhoseFigureFallsWithTheTicks) {
         EXPECT_LE(c, 7);
     }
     const int top = TopRow(entry);
-    EXPECT_TRUE(Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 1; }, 3s));
-    EXPECT_TRUE(Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 2; }, 3s));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 1; }, 3s));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 2; }, 3s));
 }
 
 TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
@@ -143,11 +152,13 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
 
     auto shifted = [](const Cells& cells, int dx, int dy) {
         Cells out;
-        for (const auto& [c, r] : cells) out.insert({c + dx, r + dy});
+        for (const auto& [c, r] : cells)
+            out.insert({c + dx, r + dy});
         return out;
     };
     X.Key(XK_Left);
-    EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == shifted(start, -1, 0); }));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return f.FilledCells() == shifted(start, -1, 0); }));
     X.Key(XK_Right);
     EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == start; }));
 
@@ -155,7 +166,8 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     // The box entered at row 0; a tick may have come before the pause.
     const int boxTop = TopRow(start) - TopRow(entry);
     Cells turned;
-    for (const auto& [c, r] : start) turned.insert({4 + 3 - (r - boxTop), boxTop + (c - 4)});
+    for (const auto& [c, r] : start)
+        turned.insert({4 + 3 - (r - boxTop), boxTop + (c - 4)});
     X.Key(XK_Up);
     EXPECT_TRUE(Shows([&](const FrameReader& f) {
         const Cells now = f.FilledCells();
@@ -167,7 +179,8 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
         X.Key(XK_Down);
         EXPECT_TRUE(Shows([&](const FrameReader& f) {
             return f.FilledCells() == shifted(afterTurn, 0, i) && f.ScoreIs(i);
-        })) << "soft drop " << i;
+        })) << "soft drop "
+            << i;
     }
 }
 
@@ -180,13 +193,15 @@ TEST_F(GameTest, F3PausesAndResumes) {
     EXPECT_EQ(Filled(), paused) << "nothing moves while paused";
     X.Key(XK_F3);
     const int top = TopRow(paused);
-    EXPECT_TRUE(Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 1; }, 3s));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == top + 1; }, 3s));
 }
 
 TEST_F(GameTest, F4RaisesTheShownLevelAndThePace) {
     StartGame();
     const double level0 = MeasureTickInterval(2);
-    for (int i = 0; i < 9; ++i) X.Key(XK_F4);
+    for (int i = 0; i < 9; ++i)
+        X.Key(XK_F4);
     EXPECT_TRUE(Shows([](const FrameReader& f) { return f.SpeedIs(9); }));
     const double level9 = MeasureTickInterval(8);
     std::printf("tick interval: level 0 %.1f ms, level 9 %.1f ms\n", level0, level9);
@@ -235,10 +250,12 @@ TEST_F(GameTest, TheHelpMessageLetsTheGameFallBehindItAndClosesWithoutQuitting) 
     EXPECT_EQ(LeftColumn(Filled()), left);
 
     X.Key(XK_Escape); // closes the message; its release must not quit the game
-    EXPECT_TRUE(WaitFor([&] {
-        const auto clients = X.ClientWindows();
-        return std::find(clients.begin(), clients.end(), *box) == clients.end();
-    }, 3s));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const auto clients = X.ClientWindows();
+            return std::find(clients.begin(), clients.end(), *box) == clients.end();
+        },
+        3s));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Game->Running());
     const int now = TopRow(Filled());

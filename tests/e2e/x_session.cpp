@@ -17,13 +17,15 @@ namespace {
 int Spawn(const std::vector<std::string>& argv, const std::string& display) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
         // Quiet helpers: their chatter is not the game's.
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
@@ -32,13 +34,16 @@ int Spawn(const std::vector<std::string>& argv, const std::string& display) {
 }
 
 void Stop(int pid) {
-    if (pid <= 0) return;
+    if (pid <= 0)
+        return;
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
 }
 
-Atom AtomOf(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom AtomOf(Display* d, const char* name) {
+    return XInternAtom(d, name, False);
+}
 
 // Reads a window property of 32-bit items (longs on the client side).
 std::vector<unsigned long> Property(Display* d, Window w, Atom property, Atom type) {
@@ -64,7 +69,8 @@ std::vector<unsigned long> Property(Display* d, Window w, Atom property, Atom ty
 bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
+        if (ready())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return ready();
@@ -72,7 +78,8 @@ bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 
 XSession::XSession() {
     int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
     XvfbPid_ = fork();
     if (XvfbPid_ == 0) {
         close(fds[0]);
@@ -80,31 +87,36 @@ XSession::XSession() {
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     // Xvfb writes the display number it picked once it accepts connections.
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start (is xvfb installed?)");
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start (is xvfb installed?)");
     DisplayName_ = ":" + number;
     Display_ = XOpenDisplay(DisplayName_.c_str());
-    if (Display_ == nullptr) throw std::runtime_error("cannot open " + DisplayName_);
+    if (Display_ == nullptr)
+        throw std::runtime_error("cannot open " + DisplayName_);
 
     WindowManagerPid_ = Spawn({"openbox", "--sm-disable"}, DisplayName_);
     const Atom check = AtomOf(Display_, "_NET_SUPPORTING_WM_CHECK");
     const bool managed = WaitFor(
         [&] { return !Property(Display_, DefaultRootWindow(Display_), check, XA_WINDOW).empty(); },
         std::chrono::seconds(10));
-    if (!managed) throw std::runtime_error("openbox did not start (is openbox installed?)");
+    if (!managed)
+        throw std::runtime_error("openbox did not start (is openbox installed?)");
 }
 
 XSession::~XSession() {
-    if (Display_ != nullptr) XCloseDisplay(Display_);
+    if (Display_ != nullptr)
+        XCloseDisplay(Display_);
     Stop(WindowManagerPid_);
     Stop(XvfbPid_);
 }
@@ -146,10 +158,11 @@ XSession::Geometry XSession::WindowGeometry(Window window) const {
 }
 
 bool XSession::HasWindowManagerFrame(Window window) const {
-    const auto extents = Property(Display_, window, AtomOf(Display_, "_NET_FRAME_EXTENTS"),
-                                  XA_CARDINAL);
+    const auto extents =
+        Property(Display_, window, AtomOf(Display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL);
     for (unsigned long e : extents)
-        if (e != 0) return true;
+        if (e != 0)
+            return true;
     return false;
 }
 
@@ -158,7 +171,8 @@ void XSession::Screenshot(const Geometry& area, TBitmap& into) const {
     XImage* image = XGetImage(Display_, DefaultRootWindow(Display_), area.X, area.Y,
                               static_cast<unsigned>(area.Width), static_cast<unsigned>(area.Height),
                               AllPlanes, ZPixmap);
-    if (image == nullptr) throw std::runtime_error("XGetImage failed");
+    if (image == nullptr)
+        throw std::runtime_error("XGetImage failed");
     into.SetSize(area.Width, area.Height);
     for (int y = 0; y < area.Height; ++y)
         for (int x = 0; x < area.Width; ++x)

@@ -12,11 +12,14 @@
 namespace falvik {
 namespace {
 
-TFigure FigureOf(int shape) { return TFigure{Shapes[shape], 1, 4, 0}; }
+TFigure FigureOf(int shape) {
+    return TFigure{Shapes[shape], 1, 4, 0};
+}
 
 std::set<std::pair<int, int>> Occupied(const TFigure& f) {
     std::set<std::pair<int, int>> cells;
-    for (const TCell& c : f.Cells) cells.insert({c.X, c.Y});
+    for (const TCell& c : f.Cells)
+        cells.insert({c.X, c.Y});
     return cells;
 }
 
@@ -43,7 +46,8 @@ TEST(FiguresTest, FourTurnsGiveTheFigureBackAndTheSquareKeepsItsCells) {
     for (int shape = 0; shape < ShapeCount; ++shape) {
         TFigure f = FigureOf(shape);
         const TFigure before = f;
-        for (int i = 0; i < 4; ++i) RotateFigure(f);
+        for (int i = 0; i < 4; ++i)
+            RotateFigure(f);
         EXPECT_EQ(f, before) << "shape " << shape;
     }
     TFigure square = FigureOf(6);
@@ -59,7 +63,8 @@ TEST(FiguresTest, RandomFigureDrawsShapeThenTurnsThenColour) {
 
         RandSeed(seed);
         TFigure expected{Shapes[Random(7)], 0, 4, 0};
-        while (Random(10) < 5) RotateFigure(expected);
+        while (Random(10) < 5)
+            RotateFigure(expected);
         expected.Color = static_cast<std::uint8_t>(Random(9) + 1);
 
         ASSERT_EQ(made, expected) << "seed " << seed;

@@ -11,8 +11,10 @@ void ExpectInvariants(int step) {
     ASSERT_LE(CurFigure.Color, 9) << "step " << step;
     ASSERT_LE(NextFigure.Color, 9) << "step " << step;
     for (const auto& column : Well)
-        for (auto v : column) ASSERT_LE(v, 9) << "step " << step;
-    if (Stopped) return;
+        for (auto v : column)
+            ASSERT_LE(v, 9) << "step " << step;
+    if (Stopped)
+        return;
     for (const TCell& c : CurFigure.Cells) {
         const int cx = CurFigure.X + c.X;
         const int cy = CurFigure.Y + c.Y;
@@ -46,10 +48,12 @@ TEST(PlayTest, LongRandomPlayKeepsTheInvariants) {
         } else if (!TryMove(x, y + 1, false)) {
             rowsRemoved += LandFigure();
             ++landings;
-            if (!TryMove(CurFigure.X, CurFigure.Y, false)) StopGame();
+            if (!TryMove(CurFigure.X, CurFigure.Y, false))
+                StopGame();
         }
         ExpectInvariants(step);
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_GT(games, 10);
     EXPECT_GT(rowsRemoved, 0);

@@ -43,9 +43,11 @@ TEST(RandomTest, ValuesStayInRangeAndCoverIt) {
 TEST(RandomTest, SameSeedSameSequence) {
     RandSeed(1234);
     std::array<std::uint32_t, 16> first{};
-    for (auto& v : first) v = Random(100);
+    for (auto& v : first)
+        v = Random(100);
     RandSeed(1234);
-    for (auto v : first) EXPECT_EQ(Random(100), v);
+    for (auto v : first)
+        EXPECT_EQ(Random(100), v);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ protected:
     }
 
     static void FillRow(int row, int gapColumn = -1) {
-        for (int c = 0; c < WellColumns; ++c) Well[c][row] = c == gapColumn ? 0 : 5;
+        for (int c = 0; c < WellColumns; ++c)
+            Well[c][row] = c == gapColumn ? 0 : 5;
     }
 };
 
@@ -98,11 +99,13 @@ TEST_F(WellTest, TheUprightStraightFigureStandsAtMinusTwoAgainstTheLeftWall) {
     CurFigure = TFigure{Shapes[5], 7, 4, 0};
     ASSERT_TRUE(TryMove(4, 0, true));
     int x = 4;
-    while (TryMove(x - 1, 0, false)) --x;
+    while (TryMove(x - 1, 0, false))
+        --x;
     EXPECT_EQ(x, -2);
     EXPECT_EQ(CurFigure.X, -2);
     FixFigure();
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(Well[0][r], 7);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(Well[0][r], 7);
 }
 
 TEST_F(WellTest, DeleteRowMovesTheRowsAboveDown) {
@@ -121,7 +124,7 @@ TEST_F(WellTest, LandingScoresTheSquareOfTheRowsRemoved) {
     // The straight figure upright in column 9 completes the rows it reaches.
     struct Case {
         const char* what;
-        std::vector<int> fullBut9; // rows full except column 9
+        std::vector<int> fullBut9;  // rows full except column 9
         std::vector<int> otherRows; // rows with only a few cells
         int rows;
         int points;
@@ -135,8 +138,10 @@ TEST_F(WellTest, LandingScoresTheSquareOfTheRowsRemoved) {
     };
     for (const Case& c : cases) {
         SetUp();
-        for (int r : c.fullBut9) FillRow(r, 9);
-        for (int r : c.otherRows) Well[0][r] = 6;
+        for (int r : c.fullBut9)
+            FillRow(r, 9);
+        for (int r : c.otherRows)
+            Well[0][r] = 6;
         CurFigure = TFigure{{{{2, 0}, {2, 1}, {2, 2}, {2, 3}}}, 4, 7, 16};
         const TFigure next = NextFigure;
         EXPECT_EQ(LandFigure(), c.rows) << c.what;
@@ -145,7 +150,8 @@ TEST_F(WellTest, LandingScoresTheSquareOfTheRowsRemoved) {
         // What is left: the cells of the rows that were not full, moved down.
         int leftCells = 0;
         for (const auto& column : Well)
-            for (auto v : column) leftCells += v != 0;
+            for (auto v : column)
+                leftCells += v != 0;
         EXPECT_EQ(leftCells, static_cast<int>(c.otherRows.size()) + 4 - c.rows) << c.what;
         EXPECT_EQ(Well[0][19], c.otherRows.empty() ? 0 : 6) << c.what;
     }

@@ -21,7 +21,7 @@ constexpr TColor BrushColor = 0x0000FF;
 const std::map<char, TColor>& Palette() {
     static const std::map<char, TColor> palette = {
         {'.', clBlack},  {'P', PenColor}, {'B', BrushColor}, {'1', 0x111111}, {'2', 0x222222},
-        {'3', 0x333333}, {'4', 0x444444}, {'5', 0x555555},  {'6', 0x666666}};
+        {'3', 0x333333}, {'4', 0x444444}, {'5', 0x555555},   {'6', 0x666666}};
     return palette;
 }
 
@@ -39,7 +39,8 @@ Picture Read(const TBitmap& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             for (const auto& [symbol, color] : Palette()) {
-                if (bitmap.Pixel(x, y) == color) picture[y][x] = symbol;
+                if (bitmap.Pixel(x, y) == color)
+                    picture[y][x] = symbol;
             }
         }
     }
@@ -57,9 +58,13 @@ TEST(CanvasTest, RectangleOutlinesX1X2Minus1Y1Y2Minus1AndClips) {
     const RectangleCase cases[] = {
         {"solid", TBrushStyle::bsSolid, {0, 0, 3, 4}, {"PPP1", "PBP1", "PBP1", "PPP1"}},
         {"clear brush", TBrushStyle::bsClear, {0, 0, 4, 4}, {"PPPP", "P11P", "P11P", "PPPP"}},
-        {"tile: only right and bottom edges on the bitmap", TBrushStyle::bsSolid, {-1, -1, 4, 4},
+        {"tile: only right and bottom edges on the bitmap",
+         TBrushStyle::bsSolid,
+         {-1, -1, 4, 4},
          {"BBBP", "BBBP", "BBBP", "PPPP"}},
-        {"two rows, right part clipped", TBrushStyle::bsSolid, {2, 1, 6, 3},
+        {"two rows, right part clipped",
+         TBrushStyle::bsSolid,
+         {2, 1, 6, 3},
          {"1111", "11PP", "11PP", "1111"}},
         {"one pixel", TBrushStyle::bsSolid, {1, 1, 2, 2}, {"1111", "1P11", "1111", "1111"}},
         {"X2 = X1", TBrushStyle::bsSolid, {1, 0, 1, 4}, {"1111", "1111", "1111", "1111"}},
@@ -93,11 +98,13 @@ TEST(CanvasTest, LineToStopsBeforeItsEndAndClips) {
         {"diagonal down left", {{3, 0}, {0, 3}}, {"...P", "..P.", ".P..", "...."}},
         {"shallow: nearest row", {{0, 0}, {3, 1}}, {"PP..", "..P.", "....", "...."}},
         {"equal ends", {{2, 2}, {2, 2}}, {"....", "....", "....", "...."}},
-        {"end becomes the current position", {{0, 0}, {2, 0}, {2, 2}, {0, 2}},
+        {"end becomes the current position",
+         {{0, 0}, {2, 0}, {2, 2}, {0, 2}},
          {"PPP.", "..P.", ".PP.", "...."}},
         {"diagonal entering from the left", {{-3, 0}, {3, 6}}, {"....", "....", "....", "P..."}},
         {"diagonal leaving at the bottom", {{1, 1}, {6, 6}}, {"....", ".P..", "..P.", "...P"}},
-        {"diagonal entering from the bottom right", {{6, 5}, {0, -1}},
+        {"diagonal entering from the bottom right",
+         {{6, 5}, {0, -1}},
          {".P..", "..P.", "...P", "...."}},
         {"vertical entering from below", {{2, 7}, {2, -3}}, {"..P.", "..P.", "..P.", "..P."}},
         {"far ends", {{-1000000, 2}, {1000000, 2}}, {"....", "....", "PPPP", "...."}},
@@ -130,8 +137,10 @@ TEST(CanvasTest, DiagonalTileLinesCoverTheTileExactlyOnce) {
         canvas.MoveTo(fromX, fromY);
         canvas.LineTo(toX, toY);
     };
-    for (int u = H; u >= 0; --u) line(x0, u, H + x0 - u, H);
-    for (int u = H - 1; u >= 0; --u) line(H + x0 - u, 0, x0 + H, u);
+    for (int u = H; u >= 0; --u)
+        line(x0, u, H + x0 - u, H);
+    for (int u = H - 1; u >= 0; --u)
+        line(H + x0 - u, 0, x0 + H, u);
 
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
@@ -154,7 +163,9 @@ TEST(CanvasTest, CopyRectCopiesScalesAndClipsBothSides) {
     const CopyCase cases[] = {
         {"equal sizes", {1, 1, 4, 3}, {0, 0, 3, 2}, {"....", ".123", ".456"}},
         {"destination clipped", {2, -1, 5, 1}, {0, 0, 3, 2}, {"..45", "....", "...."}},
-        {"source clipped, pixels keep their places", {0, 0, 3, 2}, {-1, 1, 2, 3},
+        {"source clipped, pixels keep their places",
+         {0, 0, 3, 2},
+         {-1, 1, 2, 3},
          {".45.", "....", "...."}},
         {"part of the source", {0, 2, 2, 3}, {1, 0, 3, 1}, {"....", "....", "23.."}},
         {"enlarged", {0, 0, 4, 2}, {0, 0, 2, 1}, {"1122", "1122", "...."}},

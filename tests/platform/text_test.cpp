@@ -104,7 +104,8 @@ TRect InkBox(const TBitmap& bitmap) {
     TRect box{bitmap.Width(), bitmap.Height(), 0, 0};
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
-            if (bitmap.Pixel(x, y) == Background) continue;
+            if (bitmap.Pixel(x, y) == Background)
+                continue;
             box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
                        std::max(box.Bottom, y + 1));
         }
@@ -169,8 +170,8 @@ TEST(TextTest, SolidBrushFillsExactlyTheTextExtent) {
     int brush = 0;
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
-            const bool inside = x >= extent.Left && x < extent.Right && y >= extent.Top &&
-                                y < extent.Bottom;
+            const bool inside =
+                x >= extent.Left && x < extent.Right && y >= extent.Top && y < extent.Bottom;
             const TColor pixel = bitmap.Pixel(x, y);
             ASSERT_TRUE(IsBlendTowardWhite(pixel, inside ? 0x0000FF : Background))
                 << "at " << x << ", " << y;
@@ -223,13 +224,19 @@ TEST(Utf8Test, DecodesWellFormedTextAndReplacesEachBadByte) {
         {"two bytes", "\xD0\xA1", U"\u0421"},
         {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
         {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"stray continuation", "\x80" "A", U"\uFFFDA"},
+        {"stray continuation",
+         "\x80"
+         "A",
+         U"\uFFFDA"},
         {"overlong two bytes", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"cut short at the end", "\xD0", U"\uFFFD"},
-        {"cut short before a letter", "\xE2\x82" "A", U"\uFFFDA"},
+        {"cut short before a letter",
+         "\xE2\x82"
+         "A",
+         U"\uFFFDA"},
         {"never UTF-8", "\xFF\xFE", U"\uFFFD\uFFFD"},
     };
     for (const DecodeCase& c : cases) {

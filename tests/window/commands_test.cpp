@@ -8,7 +8,8 @@ protected:
     // Fixed cells in row 2, short of a full row: every figure, in any turn,
     // has a cell there at its entry, so none can enter.
     static void BlockTheEntry() {
-        for (int c = 1; c < WellColumns; ++c) Well[c][2] = 6;
+        for (int c = 1; c < WellColumns; ++c)
+            Well[c][2] = 6;
     }
     // The square just above the blocked row: it lands with the next step down.
     static TFigure SquareAboveTheBlock() { return TFigure{Shapes[6], 2, 4, -1}; }
@@ -19,7 +20,8 @@ TEST_F(CommandsTest, TheStartIsAStoppedGameThatIgnoresArrows) {
     EXPECT_FALSE(Form->tmrTimer.Enabled());
     EXPECT_EQ(Form->tmrTimer.Interval(), 301u);
     const TFigure before = CurFigure;
-    for (TKey key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) KeyDown(key);
+    for (TKey key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+        KeyDown(key);
     EXPECT_EQ(CurFigure, before);
     EXPECT_EQ(Score, 0);
 }
@@ -44,9 +46,8 @@ TEST_F(CommandsTest, ArrowsMoveTurnAndDropTheFigure) {
         int score;
     };
     const Step steps[] = {
-        {VK_LEFT, 3, 0, 0}, {VK_RIGHT, 4, 0, 0}, {VK_RIGHT, 5, 0, 0},
-        {VK_DOWN, 5, 1, 1}, {VK_DOWN, 5, 2, 2},  {VK_UP, 5, 2, 2},
-        {TKey{116}, 5, 2, 2}, // F5: no command
+        {VK_LEFT, 3, 0, 0}, {VK_RIGHT, 4, 0, 0}, {VK_RIGHT, 5, 0, 0},  {VK_DOWN, 5, 1, 1},
+        {VK_DOWN, 5, 2, 2}, {VK_UP, 5, 2, 2},    {TKey{116}, 5, 2, 2}, // F5: no command
     };
     for (const Step& s : steps) {
         KeyDown(s.key);
@@ -56,7 +57,8 @@ TEST_F(CommandsTest, ArrowsMoveTurnAndDropTheFigure) {
     }
     EXPECT_EQ(CurFigure.Cells, (TCells{{{2, 1}, {1, 0}, {1, 1}, {1, 2}}}));
     // Against the wall a move is refused and changes nothing.
-    for (int i = 0; i < 12; ++i) KeyDown(VK_RIGHT);
+    for (int i = 0; i < 12; ++i)
+        KeyDown(VK_RIGHT);
     EXPECT_EQ(CurFigure.X, 7);
 }
 
@@ -64,7 +66,8 @@ TEST_F(CommandsTest, HoldingDownLandsTheFigureAndBringsInTheNextAtOnce) {
     KeyUp(VK_F2);
     CurFigure = TFigure{Shapes[6], 8, 4, 0}; // the square: rows 1..2 of its box
     const TFigure next = NextFigure;
-    for (int i = 0; i < 17; ++i) KeyDown(VK_DOWN);
+    for (int i = 0; i < 17; ++i)
+        KeyDown(VK_DOWN);
     EXPECT_EQ(CurFigure.Y, 17);
     EXPECT_EQ(Score, 17);
     KeyDown(VK_DOWN); // cannot fall further: lands
@@ -213,11 +216,13 @@ TEST_F(CommandsTest, F7AndF8ChangeTheSizeInHalfSteps) {
 TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
     const TRect area = Form->WorkArea();
     ASSERT_GT(area.Height(), 282);
-    for (int i = 0; i < 50; ++i) KeyUp(VK_F8);
+    for (int i = 0; i < 50; ++i)
+        KeyUp(VK_F8);
     EXPECT_LE(Form->ClientWidth(), area.Width());
     EXPECT_LE(Form->ClientHeight(), area.Height());
     // Half a step more would not fit.
-    EXPECT_TRUE(Form->ClientWidth() + 100 > area.Width() || Form->ClientHeight() + 140 > area.Height());
+    EXPECT_TRUE(Form->ClientWidth() + 100 > area.Width() ||
+                Form->ClientHeight() + 140 > area.Height());
     EXPECT_EQ(Form->Scale * 2, static_cast<int>(Form->Scale * 2));
     EXPECT_EQ(Frame().Height(), Form->ClientHeight());
 }

@@ -33,7 +33,8 @@ protected:
         int ink = 0;
         for (int py = y; py < y + h; ++py)
             for (int px = x; px < x + w; ++px) {
-                ASSERT_EQ(Frame().Pixel(px, py), expected.Pixel(px, py)) << text << " at " << px << "," << py;
+                ASSERT_EQ(Frame().Pixel(px, py), expected.Pixel(px, py))
+                    << text << " at " << px << "," << py;
                 ink += expected.Pixel(px, py) != clBlack;
             }
         EXPECT_GT(ink, 0) << text;
@@ -44,10 +45,12 @@ TEST_F(FrameTest, TheFirstFrameShowsTheEmptyGridThePreviewAndZeroes) {
     Form->DoPaint();
     const TBitmap& frame = Frame();
     // The title strip at the top.
-    for (int x = 0; x < 204; ++x) ASSERT_EQ(frame.Pixel(x, 0), Form->TitleImage->Pixel(x, 0));
+    for (int x = 0; x < 204; ++x)
+        ASSERT_EQ(frame.Pixel(x, 0), Form->TitleImage->Pixel(x, 0));
     // 200 empty cells: the grid, the all-zero figure at (0, 0) invisible.
     for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 20; ++r) ExpectTile(frame, 5 + 12 * c + 1, 35 + 12 * r + 1, 0);
+        for (int r = 0; r < 20; ++r)
+            ExpectTile(frame, 5 + 12 * c + 1, 35 + 12 * r + 1, 0);
     // The preview holds the next figure in its colour.
     ASSERT_GE(NextFigure.Color, 1);
     for (const TCell& cell : NextFigure.Cells)
@@ -97,7 +100,8 @@ TEST_F(FrameTest, FixedCellsAndTheFallingFigureShowInTheirTiles) {
         ExpectTile(well, 12 * (2 + cell.X) + 1, 12 * (3 + cell.Y) + 1, 7);
     // And the frame shows the well image as it is.
     for (int y = 0; y < 242; ++y)
-        for (int x = 0; x < 122; ++x) ASSERT_EQ(Frame().Pixel(5 + x, 35 + y), well.Pixel(x, y));
+        for (int x = 0; x < 122; ++x)
+            ASSERT_EQ(Frame().Pixel(5 + x, 35 + y), well.Pixel(x, y));
 }
 
 TEST_F(FrameTest, TheUprightStraightFigureFillsThePreviewTopToBottom) {
@@ -105,7 +109,8 @@ TEST_F(FrameTest, TheUprightStraightFigureFillsThePreviewTopToBottom) {
     RotateFigure(NextFigure);
     Form->DoPaint();
     const TBitmap& next = *Form->NextImage;
-    for (int row = 0; row < 4; ++row) ExpectTile(next, 12 * 2 + 1, 12 * row + 1, 4);
+    for (int row = 0; row < 4; ++row)
+        ExpectTile(next, 12 * 2 + 1, 12 * row + 1, 4);
     // No grid in the preview: the rest of its inside is black.
     for (int y = 1; y < 49; ++y)
         for (int x = 1; x < 49; ++x)

@@ -20,7 +20,8 @@ TEST_F(PelgoTest, ImagesFollowTheSizeFactor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         SetUp();
-        for (int i = 0; i < c.f8Presses; ++i) KeyUp(VK_F8);
+        for (int i = 0; i < c.f8Presses; ++i)
+            KeyUp(VK_F8);
         EXPECT_EQ(Form->Scale, c.scale);
         EXPECT_EQ(Form->ClientWidth(), c.clientW);
         EXPECT_EQ(Form->ClientHeight(), c.clientH);
@@ -47,7 +48,8 @@ TEST_F(PelgoTest, EmptyTileIsBlackWithTheGridLineOnItsRightAndBottom) {
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
             const bool line = x == 11 || y == 11;
-            ASSERT_EQ(tiles.Pixel(x, y), line ? ColorFromRgb(128, 128, 128) : clBlack) << x << "," << y;
+            ASSERT_EQ(tiles.Pixel(x, y), line ? ColorFromRgb(128, 128, 128) : clBlack)
+                << x << "," << y;
         }
     }
 }
@@ -59,8 +61,10 @@ TEST_F(PelgoTest, EmptyTileIsBlackWithTheGridLineOnItsRightAndBottom) {
 bool ChannelMatches(int base, int target, int k, int H, int actual) {
     const int diff = target - base;
     const int exact = base + (k * diff) / (2 * H); // C++ division truncates toward zero
-    if (actual == exact) return true;
-    if ((k * diff) % (2 * H) == 0 && diff != 0) return actual == exact - (diff > 0 ? 1 : -1);
+    if (actual == exact)
+        return true;
+    if ((k * diff) % (2 * H) == 0 && diff != 0)
+        return actual == exact - (diff > 0 ? 1 : -1);
     return false;
 }
 
@@ -103,7 +107,8 @@ TEST_F(PelgoTest, TitleIsAGreenGradientWithTheNameCentred) {
     const TBitmap& title = *Form->TitleImage;
     // Row 0 lies above the name: pure gradient, green i * 255 / 204 truncated.
     for (int i = 0; i < 204; ++i) {
-        ASSERT_EQ(title.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0)) << i;
+        ASSERT_EQ(title.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0))
+            << i;
     }
     EXPECT_EQ(title.Pixel(0, 0), clBlack);
     EXPECT_EQ(title.Pixel(203, 0), ColorFromRgb(0, 253, 0));
@@ -112,7 +117,8 @@ TEST_F(PelgoTest, TitleIsAGreenGradientWithTheNameCentred) {
     int left = title.Width(), right = -1, top = title.Height(), bottom = -1, white = 0;
     for (int y = 0; y < title.Height(); ++y) {
         for (int x = 0; x < title.Width(); ++x) {
-            if (title.Pixel(x, y) == title.Pixel(x, 0)) continue;
+            if (title.Pixel(x, y) == title.Pixel(x, 0))
+                continue;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -134,12 +140,13 @@ TEST_F(PelgoTest, TheTitleStripDragsTheWindow) {
         int result;
     };
     const Case cases[] = {
-        {0, 0, HTCAPTION}, {0, 29, HTCAPTION}, {0, 30, HTCLIENT}, {0, 200, HTCLIENT},
-        {2, 59, HTCAPTION}, {2, 60, HTCLIENT},
+        {0, 0, HTCAPTION},  {0, 29, HTCAPTION}, {0, 30, HTCLIENT},
+        {0, 200, HTCLIENT}, {2, 59, HTCAPTION}, {2, 60, HTCLIENT},
     };
     for (const Case& c : cases) {
         SetUp();
-        for (int i = 0; i < c.f8Presses; ++i) KeyUp(VK_F8);
+        for (int i = 0; i < c.f8Presses; ++i)
+            KeyUp(VK_F8);
         EXPECT_EQ(Form->DoHitTest(Form->Left() + 10, Form->Top() + c.below), c.result)
             << c.below << " pixels below the top at scale " << Form->Scale;
         TearDown();
