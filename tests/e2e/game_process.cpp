@@ -11,7 +11,7 @@
 
 namespace falvik::e2e {
 
-GameProcess::GameProcess(const std::string& display) {
+GameProcess::GameProcess(const std::string& display, const std::vector<std::string>& extra) {
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
     StderrPath_ = path;
@@ -24,6 +24,8 @@ GameProcess::GameProcess(const std::string& display) {
             setenv("DISPLAY", display.c_str(), 1);
         }
         unsetenv("SDL_VIDEODRIVER");
+        for (const std::string& variable : extra)
+            putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);
         execl(FALVIK_BINARY, FALVIK_BINARY, static_cast<char*>(nullptr));
         _exit(127);

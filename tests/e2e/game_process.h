@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/x_session.h"
 
@@ -13,7 +14,8 @@ namespace falvik::e2e {
 class GameProcess {
 public:
     // display empty: started with no display in its environment at all.
-    explicit GameProcess(const std::string& display);
+    // extra: further environment variables, as NAME=value.
+    explicit GameProcess(const std::string& display, const std::vector<std::string>& extra = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

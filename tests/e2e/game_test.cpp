@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -321,12 +322,37 @@ TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
     StartGame();
 }
 
-TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
-    GameProcess game("");
+// What fails outside the game's control ends it with one clear line on
+// stderr and status 1.
+void ExpectOneLineAndStatusOne(GameProcess& game, const std::string& says) {
     EXPECT_EQ(game.WaitForExit(10s), std::optional<int>(1));
     const std::string text = game.Stderr();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.rfind("falvik: ", 0), 0u) << text;
+    EXPECT_NE(text.find(says), std::string::npos) << text;
+}
+
+TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
+    GameProcess game("");
+    ExpectOneLineAndStatusOne(game, "no display");
+}
+
+TEST(StartupTest, WithoutAnyFontTheGameSaysSoInOneLineAndExits) {
+    // A font configuration that knows no font at all.
+    char directory[] = "/tmp/falvik-e2e-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string config = std::string(directory) + "/fonts.conf";
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file,
+                 "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n",
+                 directory);
+    std::fclose(file);
+
+    XSession x;
+    GameProcess game(x.DisplayName(), {"FONTCONFIG_FILE=" + config});
+    ExpectOneLineAndStatusOne(game, "no usable font");
+    std::filesystem::remove_all(directory);
 }
 
 } // namespace
