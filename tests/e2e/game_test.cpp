@@ -169,12 +169,10 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     Cells turned;
     for (const auto& [c, r] : start)
         turned.insert({4 + 3 - (r - boxTop), boxTop + (c - 4)});
+    // In an empty well every figure has room to turn at its entry.
     X.Key(XK_Up);
-    EXPECT_TRUE(Shows([&](const FrameReader& f) {
-        const Cells now = f.FilledCells();
-        return now == turned || now == start; // a turn that does not fit is refused
-    }));
-    const Cells afterTurn = Filled();
+    EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == turned; }));
+    const Cells afterTurn = turned;
 
     for (int i = 1; i <= 3; ++i) {
         X.Key(XK_Down);
