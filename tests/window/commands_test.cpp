@@ -229,3 +229,30 @@ TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
 
 } // namespace
 } // namespace falvik
+
+namespace falvik {
+namespace {
+
+TEST(HelpTextTest, LinesAreJoinedBySingleCarriageReturns) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : HelpText) {
+        ASSERT_NE(c, '\n');
+        if (c == '\r') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "Стрелка вверх - перевернуть фигуру.");
+    EXPECT_EQ(lines[8], "Esc - Выход.");
+    EXPECT_EQ(lines[9], "");
+    EXPECT_FALSE(lines[10].empty());
+    EXPECT_FALSE(lines[11].empty());
+}
+
+} // namespace
+} // namespace falvik
