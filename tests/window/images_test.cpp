@@ -154,7 +154,7 @@ TEST_F(PelgoTest, TheTitleStripDragsTheWindow) {
 }
 
 TEST(GameIconTest, IconsShowTheWellFrameAndColouredCells) {
-    for (int size : {16, 32}) {
+    for (int size : {16, 32, 256}) {
         const auto icon = MakeGameIcon(size);
         ASSERT_EQ(icon->Width(), size);
         ASSERT_EQ(icon->Height(), size);
@@ -163,6 +163,19 @@ TEST(GameIconTest, IconsShowTheWellFrameAndColouredCells) {
         EXPECT_EQ(icon->Pixel(8 * u, 15 * u), ColorFromRgb(128, 128, 128));
         EXPECT_EQ(icon->Pixel(1 * u, 13 * u), ColorFromRgb(255, 0, 0));
         EXPECT_EQ(icon->Pixel(4 * u, 7 * u), clBlack);
+    }
+}
+
+// The larger icons are the same pixel art, each unit a square of pixels.
+TEST(GameIconTest, LargerIconsAreTheSmallestScaledPixelForPixel) {
+    const auto smallest = MakeGameIcon(16);
+    for (int size : {32, 48, 64, 128, 256}) {
+        const auto icon = MakeGameIcon(size);
+        const int u = size / 16;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                ASSERT_EQ(icon->Pixel(x, y), smallest->Pixel(x / u, y / u))
+                    << "pixel " << x << "," << y << " of the " << size << " pixel icon";
     }
 }
 
