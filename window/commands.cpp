@@ -3,6 +3,7 @@
 #include "model/well.h"
 #include "platform/application.h"
 #include "platform/runtime.h"
+#include "window/credits.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {
@@ -17,7 +18,7 @@ const std::string HelpText = "Стрелка вверх - перевернуть
                              "F8 - Увеличить размер.\r"
                              "Esc - Выход.\r"
                              "\r"
-                             "© 2026 Разработчики Falvik.\r"
+                             "© 2026 " FALVIK_AUTHORS ".\r"
                              "Свободная программа по лицензии MIT.";
 
 // Arrows act on key press, with the system's auto-repeat.

@@ -250,8 +250,8 @@ TEST(HelpTextTest, LinesAreJoinedBySingleCarriageReturns) {
     EXPECT_EQ(lines[0], "Стрелка вверх - перевернуть фигуру.");
     EXPECT_EQ(lines[8], "Esc - Выход.");
     EXPECT_EQ(lines[9], "");
-    EXPECT_FALSE(lines[10].empty());
-    EXPECT_FALSE(lines[11].empty());
+    EXPECT_EQ(lines[10], "© 2026 Разработчики Falvik.");
+    EXPECT_EQ(lines[11], "Свободная программа по лицензии MIT.");
 }
 
 } // namespace
