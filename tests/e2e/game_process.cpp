@@ -11,7 +11,8 @@
 
 namespace falvik::e2e {
 
-GameProcess::GameProcess(const std::string& display, const std::vector<std::string>& extra) {
+GameProcess::GameProcess(const std::string& binary, const std::string& display,
+                         const std::vector<std::string>& extra) {
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
     StderrPath_ = path;
@@ -27,7 +28,7 @@ GameProcess::GameProcess(const std::string& display, const std::vector<std::stri
         for (const std::string& variable : extra)
             putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);
-        execl(FALVIK_BINARY, FALVIK_BINARY, static_cast<char*>(nullptr));
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fd);

@@ -10,12 +10,14 @@
 
 namespace falvik::e2e {
 
-// The real game binary, started on a display as a player starts it.
+// A real game binary, started on a display as a player starts it.
 class GameProcess {
 public:
+    // binary: the game built here, or one installed by its package.
     // display empty: started with no display in its environment at all.
     // extra: further environment variables, as NAME=value.
-    explicit GameProcess(const std::string& display, const std::vector<std::string>& extra = {});
+    GameProcess(const std::string& binary, const std::string& display,
+                const std::vector<std::string>& extra = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -22,7 +22,7 @@ using Cells = std::set<std::pair<int, int>>;
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game = std::make_unique<GameProcess>(X.DisplayName());
+        Game = std::make_unique<GameProcess>(FALVIK_BINARY, X.DisplayName());
         const auto window = FindWindow(X, Game->Pid(), "Falvik");
         ASSERT_TRUE(window.has_value()) << "the game window did not appear";
         Main = *window;
@@ -331,7 +331,7 @@ void ExpectOneLineAndStatusOne(GameProcess& game, const std::string& says) {
 }
 
 TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
-    GameProcess game("");
+    GameProcess game(FALVIK_BINARY, "");
     ExpectOneLineAndStatusOne(game, "no display");
 }
 
@@ -348,7 +348,7 @@ TEST(StartupTest, WithoutAnyFontTheGameSaysSoInOneLineAndExits) {
     std::fclose(file);
 
     XSession x;
-    GameProcess game(x.DisplayName(), {"FONTCONFIG_FILE=" + config});
+    GameProcess game(FALVIK_BINARY, x.DisplayName(), {"FONTCONFIG_FILE=" + config});
     ExpectOneLineAndStatusOne(game, "no usable font");
     std::filesystem::remove_all(directory);
 }
