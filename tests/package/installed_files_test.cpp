@@ -1,0 +1,132 @@
+#include <png.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/package/help_authors.h"
+#include "tests/package/run_command.h"
+#include "tests/package/temporary_directory.h"
+#include "window/game_icon.h"
+
+namespace falvik::package {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The text of the first element <tag ...>text</tag>, or empty.
+std::string ElementText(const std::string& xml, const std::string& tag) {
+    std::smatch match;
+    return std::regex_search(xml, match,
+                             std::regex("<" + tag + "(\\s[^>]*)?>([^<]*)</" + tag + ">"))
+               ? match[2].str()
+               : std::string();
+}
+
+// The files as `cmake --install` places them for a system under /usr, in a
+// fresh directory standing for the system's root.
+class InstalledFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto install = RunCommand({"env", "DESTDIR=" + Root.Path().string(), CMAKE_COMMAND,
+                                         "--install", FALVIK_BUILD_DIR, "--prefix", "/usr"});
+        ASSERT_EQ(install.ExitStatus, 0) << install.Output;
+    }
+
+    fs::path Share() const { return Root.Path() / "usr/share"; }
+    fs::path DesktopEntry() const { return Share() / "applications/falvik.desktop"; }
+
+    // The one metainfo file the game installs.
+    fs::path Metainfo() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(Share() / "metainfo"))
+            found.push_back(entry.path());
+        return found.size() == 1 ? found[0] : fs::path();
+    }
+
+    TemporaryDirectory Root;
+};
+
+TEST_F(InstalledFilesTest, DesktopEntryAndMetainfoPassTheDesktopsValidators) {
+    const auto desktop = RunCommand({"desktop-file-validate", DesktopEntry()});
+    EXPECT_EQ(desktop.ExitStatus, 0) << desktop.Output;
+    EXPECT_EQ(desktop.Output, "") << "hints or warnings";
+
+    ASSERT_FALSE(Metainfo().empty()) << "not exactly one metainfo file";
+    const auto metainfo = RunCommand({"appstreamcli", "validate", "--no-net", Metainfo()});
+    EXPECT_EQ(metainfo.ExitStatus, 0) << metainfo.Output;
+}
+
+TEST_F(InstalledFilesTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
+    std::istringstream entry(ReadFile(DesktopEntry()));
+    std::map<std::string, std::string> keys;
+    for (std::string line; std::getline(entry, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    EXPECT_EQ(keys["Name"], "Falvik");
+    EXPECT_FALSE(keys["Comment"].empty());
+    EXPECT_FALSE(keys["Comment[ru]"].empty());
+    EXPECT_EQ(keys["Categories"], "Game;BlocksGame;");
+
+    // No arguments: the game takes none.
+    const fs::path binary = Root.Path() / "usr/bin" / keys["Exec"];
+    struct stat info {};
+    ASSERT_EQ(stat(binary.c_str(), &info), 0) << binary << " is not installed";
+    EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH)) << binary;
+
+    for (const char* size : {"16x16", "32x32", "256x256"})
+        EXPECT_TRUE(fs::is_regular_file(Share() / "icons/hicolor" / size / "apps" /
+                                        (keys["Icon"] + ".png")))
+            << keys["Icon"] << " at " << size;
+}
+
+TEST_F(InstalledFilesTest, MetainfoNamesTheProjectsVersionAuthorsAndDesktopEntry) {
+    ASSERT_FALSE(Metainfo().empty()) << "not exactly one metainfo file";
+    const std::string xml = ReadFile(Metainfo());
+    EXPECT_EQ(Metainfo().filename(), ElementText(xml, "id") + ".metainfo.xml");
+    EXPECT_NE(xml.find("<release version=\"" FALVIK_VERSION "\""), std::string::npos) << xml;
+    EXPECT_EQ(ElementText(xml, "developer_name"), AuthorsFromHelp());
+    EXPECT_EQ(ElementText(xml, "launchable"), DesktopEntry().filename());
+}
+
+// Every installed icon is the game's own picture, pixel for pixel.
+TEST_F(InstalledFilesTest, IconsAreTheGamesPictureAtEachSize) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path path = Share() / "icons/hicolor" / name / "apps/falvik.png";
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0)
+            << path << ": " << image.message;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0)
+            << path << ": " << image.message;
+        ASSERT_EQ(image.width, static_cast<png_uint_32>(size)) << name;
+        ASSERT_EQ(image.height, static_cast<png_uint_32>(size)) << name;
+
+        const auto icon = MakeGameIcon(size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const png_byte* p = &rgb[3 * (static_cast<std::size_t>(y) * size + x)];
+                ASSERT_EQ(ColorFromRgb(p[0], p[1], p[2]), icon->Pixel(x, y))
+                    << "pixel " << x << "," << y << " of " << name;
+            }
+    }
+}
+
+} // namespace
+} // namespace falvik::package
