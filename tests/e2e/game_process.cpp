@@ -11,6 +11,13 @@
 
 namespace falvik::e2e {
 
+std::optional<std::string> WindowsGame() {
+    const char* command = std::getenv("FALVIK_E2E_WINDOWS_GAME");
+    if (command == nullptr || *command == '\0')
+        return std::nullopt;
+    return command;
+}
+
 GameProcess::GameProcess(const std::string& display, const std::vector<std::string>& extra) {
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
@@ -27,7 +34,10 @@ GameProcess::GameProcess(const std::string& display, const std::vector<std::stri
         for (const std::string& variable : extra)
             putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);
-        execl(FALVIK_BINARY, FALVIK_BINARY, static_cast<char*>(nullptr));
+        if (const auto command = WindowsGame())
+            execl(command->c_str(), command->c_str(), static_cast<char*>(nullptr));
+        else
+            execl(FALVIK_BINARY, FALVIK_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fd);

@@ -10,6 +10,11 @@
 
 namespace falvik::e2e {
 
+// The command that FALVIK_E2E_WINDOWS_GAME names, which starts the Windows
+// build under Wine, played instead of the Linux build; empty when the Linux
+// build is under test.
+std::optional<std::string> WindowsGame();
+
 // The real game binary, started on a display as a player starts it.
 class GameProcess {
 public:
