@@ -1,11 +1,9 @@
-# Installation as the desktop expects it, and a Debian package through CPack.
-include(GNUInstallDirs)
+# Installation as the Linux desktop expects it (the binary and the icons are
+# installed beside their targets), and a Debian package through CPack.
 
 # The game's reverse-DNS name, which software centres know it by.
 set(FALVIK_APP_ID org.falvik.falvik)
 
-add_subdirectory(tools)
-install(TARGETS falvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/falvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/falvik.metainfo.xml.in ${FALVIK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${FALVIK_APP_ID}.metainfo.xml

@@ -13,6 +13,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/platform_error.h"
+#include "platform/text_blend.h"
 #include "platform/utf8.h"
 
 namespace falvik {
@@ -90,30 +91,6 @@ bool FindFontFile(const std::string& name, TFontStyles style, std::string& file,
 // FreeType's 26.6 fixed point rounded up to whole pixels (the shift floors).
 int CeilPixels(FT_Pos value) {
     return static_cast<int>((value + 63) >> 6);
-}
-
-std::uint32_t Blend(std::uint32_t under, TColor color, unsigned alpha) {
-    const auto channel = [&](int shift) {
-        const unsigned below = (under >> shift) & 0xFF;
-        const unsigned ink = (color >> shift) & 0xFF;
-        return ((below * (255 - alpha) + ink * alpha + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
-// Blends a glyph's mask in the colour onto the target, its top-left corner at
-// (left, top), clipped to the target.
-void BlendGlyph(TBitmap& target, int left, int top, const GlyphImage& glyph, TColor color) {
-    const int x0 = std::max(left, 0);
-    const int y0 = std::max(top, 0);
-    const int x1 = std::min(left + glyph.Width, target.Width());
-    const int y1 = std::min(top + glyph.Height, target.Height());
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* alpha = glyph.Alpha.data() + (y - top) * glyph.Width + (x0 - left);
-        std::uint32_t* row = target.ScanLine(y);
-        for (int x = x0; x < x1; ++x)
-            row[x] = Blend(row[x], color, alpha[x - x0]);
-    }
 }
 
 int PixelSizeOf(const TFont& font) {
@@ -232,7 +209,8 @@ void FreeTypeTextRasterizer::Draw(TBitmap& target, int x, int y, const TFont& fo
     int penX = x;
     for (std::size_t position = 0; position < utf8.size();) {
         const GlyphImage& glyph = Cache_->GlyphFor(face, pixelSize, NextCodePoint(utf8, position));
-        BlendGlyph(target, penX + glyph.Left, baseline - glyph.Top, glyph, font.Color);
+        BlendCoverage(target, penX + glyph.Left, baseline - glyph.Top, glyph.Alpha.data(),
+                      glyph.Width, glyph.Height, font.Color);
         penX += glyph.Advance;
     }
 }

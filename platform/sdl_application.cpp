@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unordered_set>
 
 #include "platform/application.h"
 #include "platform/platform_error.h"
+#include "platform/pressed_keys.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_window.h"
 
@@ -22,7 +22,7 @@ struct LoopState {
     FormWindow* MainWindow = nullptr;
     ModalWindow* Modal = nullptr;
     // Keys whose key-down the main form received: only their key-ups reach it.
-    std::unordered_set<SDL_Keycode> PressedKeys;
+    PressedKeys Pressed;
 };
 
 // Defined before Application, whose destructor still uses it.
@@ -101,21 +101,20 @@ bool WaitForEvent(SDL_Event& event) {
 }
 
 void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
-    const SDL_Keycode code = key.keysym.sym;
+    const TKey virtualKey = KeyCodeFromSdl(key.keysym.sym);
     if (key.type == SDL_KEYUP) {
         // A key released while a modal window was open is forgotten as well.
-        const bool seen = Loop.PressedKeys.erase(code) != 0;
+        const bool seen = Loop.Pressed.Release(virtualKey);
         if (seen && Loop.Modal == nullptr) {
-            form.DoKeyUp(KeyCodeFromSdl(code));
+            form.DoKeyUp(virtualKey);
             form.Window().MarkDirty();
         }
         return;
     }
-    const TKey virtualKey = KeyCodeFromSdl(code);
     if (virtualKey == 0 || Loop.Modal != nullptr) {
         return;
     }
-    Loop.PressedKeys.insert(code);
+    Loop.Pressed.Press(virtualKey);
     form.DoKeyDown(virtualKey);
     form.Window().MarkDirty();
 }

@@ -200,28 +200,6 @@ void TForm::Close() {
     SDL_HideWindow(Window_->Window);
 }
 
-void TForm::DoCreate() {
-    FormCreate();
-}
-void TForm::DoDestroy() {
-    FormDestroy();
-}
-void TForm::DoKeyDown(TKey key) {
-    FormKeyDown(key);
-}
-void TForm::DoKeyUp(TKey key) {
-    FormKeyUp(key);
-}
-void TForm::DoPaint() {
-    FormPaint();
-}
-
-int TForm::DoHitTest(int screenX, int screenY) {
-    TWMNCHitTest message{screenX, screenY, 0};
-    WMNCHitTest(message);
-    return message.Result;
-}
-
 void TForm::WMNCHitTest(TWMNCHitTest& Message) {
     Message.Result = HTCLIENT;
 }

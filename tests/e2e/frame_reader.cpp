@@ -1,11 +1,16 @@
 #include "tests/e2e/frame_reader.h"
 
+#include "tests/e2e/game_process.h"
+
 namespace falvik::e2e {
 namespace {
 
 constexpr TColor Grey = ColorFromRgb(128, 128, 128);
 constexpr int WellLeft = 5 + 1;
 constexpr int WellTop = 35 + 1;
+constexpr int PanelLeft = 132;
+constexpr int ScoreTop = 240;
+constexpr int LineHeight = 20;
 
 } // namespace
 
@@ -36,11 +41,23 @@ bool FrameReader::PreviewHasFigure() const {
     return false;
 }
 
+bool FrameReader::ReadsText() {
+    return !WindowsGame().has_value();
+}
+
+bool FrameReader::SameScoreLineAs(const TBitmap& other) const {
+    for (int y = ScoreTop; y < ScoreTop + LineHeight; ++y)
+        for (int x = PanelLeft; x < Frame_.Width(); ++x)
+            if (Frame_.Pixel(x, y) != other.Pixel(x, y))
+                return false;
+    return true;
+}
+
 bool FrameReader::PanelTextIs(int y, const std::string& text) const {
     // Draw the text as the game does, grey in its panel font on black, and
     // compare the panel's line with it pixel for pixel.
     TBitmap expected;
-    expected.SetSize(Frame_.Width() - 132, 20);
+    expected.SetSize(Frame_.Width() - PanelLeft, LineHeight);
     expected.Canvas.Pen.Color = clBlack;
     expected.Canvas.Brush.Color = clBlack;
     expected.Canvas.Rectangle(0, 0, expected.Width(), expected.Height());
@@ -52,7 +69,7 @@ bool FrameReader::PanelTextIs(int y, const std::string& text) const {
     expected.Canvas.TextOut(0, 0, text);
     for (int py = 0; py < expected.Height(); ++py)
         for (int px = 0; px < expected.Width(); ++px)
-            if (Frame_.Pixel(132 + px, y + py) != expected.Pixel(px, py))
+            if (Frame_.Pixel(PanelLeft + px, y + py) != expected.Pixel(px, py))
                 return false;
     return true;
 }

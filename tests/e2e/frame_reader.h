@@ -22,6 +22,14 @@ public:
     // Whether the preview shows at least one coloured cell.
     bool PreviewHasFigure() const;
 
+    // Whether the text checks below can be made: they draw the expected text
+    // with the Linux build's font engine, so they hold for the Linux build's
+    // glyphs only. The Windows build's glyphs come from the system's engine.
+    static bool ReadsText();
+
+    // Whether the score line shows the same pixels as in another frame.
+    bool SameScoreLineAs(const TBitmap& other) const;
+
     // Whether the panel shows exactly this text at (132, y).
     bool PanelTextIs(int y, const std::string& text) const;
     bool SpeedIs(int speed) const { return PanelTextIs(190, std::to_string(speed)); }

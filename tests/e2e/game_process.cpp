@@ -11,6 +11,13 @@
 
 namespace falvik::e2e {
 
+std::optional<std::string> WindowsGame() {
+    const char* command = std::getenv("FALVIK_E2E_WINDOWS_GAME");
+    if (command == nullptr || *command == '\0')
+        return std::nullopt;
+    return command;
+}
+
 GameProcess::GameProcess(const std::string& binary, const std::string& display,
                          const std::vector<std::string>& extra) {
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";

@@ -10,10 +10,16 @@
 
 namespace falvik::e2e {
 
+// The command that FALVIK_E2E_WINDOWS_GAME names, which starts the Windows
+// build under Wine, played instead of the Linux build; empty when the Linux
+// build is under test.
+std::optional<std::string> WindowsGame();
+
 // A real game binary, started on a display as a player starts it.
 class GameProcess {
 public:
-    // binary: the game built here, or one installed by its package.
+    // binary: the game built here, one installed by its package, or the
+    // command that starts the Windows build.
     // display empty: started with no display in its environment at all.
     // extra: further environment variables, as NAME=value.
     GameProcess(const std::string& binary, const std::string& display,

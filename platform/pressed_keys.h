@@ -1,0 +1,22 @@
+#pragma once
+
+#include <set>
+
+#include "platform/keys.h"
+
+namespace falvik {
+
+// The keys whose key-down a window received. A key-up is passed on only for
+// those: the release of a key pressed elsewhere (the Enter that closed the
+// message box) reaches no handler.
+class PressedKeys {
+public:
+    void Press(TKey key) { Keys_.insert(key); }
+    // True when the window saw the key go down; the key is forgotten either way.
+    bool Release(TKey key) { return Keys_.erase(key) != 0; }
+
+private:
+    std::set<TKey> Keys_;
+};
+
+} // namespace falvik
