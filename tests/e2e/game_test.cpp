@@ -45,6 +45,20 @@ protected:
     }
     Cells Filled() { return FrameReader(Shot()).FilledCells(); }
 
+    // Waits until the window has kept its place for a while.
+    void WaitUntilSettled(Window window) {
+        auto last = X.WindowGeometry(window);
+        int steady = 0;
+        WaitFor(
+            [&] {
+                const auto now = X.WindowGeometry(window);
+                steady = now.X == last.X && now.Y == last.Y ? steady + 1 : 0;
+                last = now;
+                return steady >= 40; // about a fifth of a second
+            },
+            3s);
+    }
+
     // Waits until the frame satisfies the check.
     bool Shows(const std::function<bool(const FrameReader&)>& check,
                std::chrono::milliseconds limit = 3s) {
@@ -241,9 +255,13 @@ TEST_F(GameTest, TheHelpMessageLetsTheGameFallBehindItAndClosesWithoutQuitting) 
     const auto box = FindWindow(X, Game->Pid(), "Falvik", Main);
     ASSERT_TRUE(box.has_value()) << "no help message";
     EXPECT_TRUE(X.HasWindowManagerFrame(*box));
-    // Move the message aside, as a player may, to watch the game behind it.
+    // Move the message aside, as a player may, to watch the game behind it;
+    // first let the game finish placing it, or its placement could undo ours.
+    WaitUntilSettled(*box);
     XMoveWindow(X.Dpy(), *box, 700, 20);
     XSync(X.Dpy(), False);
+    ASSERT_TRUE(WaitFor([&] { return X.WindowGeometry(*box).X >= 700; }, 3s))
+        << "the message did not move aside";
     const int top = TopRow(Filled());
     EXPECT_TRUE(Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) >= top + 2; }, 4s))
         << "the figure stopped falling behind the message";
