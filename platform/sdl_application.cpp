@@ -13,6 +13,7 @@
 #include "platform/platform_error.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_window.h"
+#include "platform/sdl_x11_display.h"
 
 namespace falvik {
 namespace {
@@ -212,6 +213,9 @@ void TApplication::Initialize() {
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
+    }
+    if (choice.Driver == "x11") {
+        ExitInOneLineWhenTheX11DisplayIsLost();
     }
     SDL_StopTextInput(); // the game reads keys, not text: no input method
     Initialized_ = true;

@@ -11,7 +11,16 @@
 
 namespace falvik::e2e {
 
-GameProcess::GameProcess(const std::string& display, const std::vector<std::string>& extra) {
+GameProcess::GameProcess(const std::string& display, const std::vector<std::string>& extra,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& wrapper) {
+    std::vector<std::string> command = wrapper;
+    command.push_back(FALVIK_BINARY);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
     StderrPath_ = path;
@@ -27,7 +36,7 @@ GameProcess::GameProcess(const std::string& display, const std::vector<std::stri
         for (const std::string& variable : extra)
             putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);
-        execl(FALVIK_BINARY, FALVIK_BINARY, static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fd);
@@ -65,7 +74,7 @@ std::string GameProcess::Stderr() const {
 }
 
 std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& title,
-                                 std::optional<Window> besides) {
+                                 std::optional<Window> besides, std::chrono::milliseconds limit) {
     std::optional<Window> found;
     WaitFor(
         [&] {
@@ -81,7 +90,7 @@ std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& 
             }
             return false;
         },
-        std::chrono::seconds(10));
+        limit);
     return found;
 }
 

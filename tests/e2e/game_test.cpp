@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/exit_expectations.h"
 #include "tests/e2e/frame_reader.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x_session.h"
@@ -318,16 +319,6 @@ TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(Filled().empty());
     StartGame();
-}
-
-// What fails outside the game's control ends it with one clear line on
-// stderr and status 1.
-void ExpectOneLineAndStatusOne(GameProcess& game, const std::string& says) {
-    EXPECT_EQ(game.WaitForExit(10s), std::optional<int>(1));
-    const std::string text = game.Stderr();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    EXPECT_EQ(text.rfind("falvik: ", 0), 0u) << text;
-    EXPECT_NE(text.find(says), std::string::npos) << text;
 }
 
 TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
