@@ -211,11 +211,11 @@ void TApplication::Initialize() {
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
     static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
+    if (choice.Driver == "x11") {
+        HandleX11ErrorsOurselves();
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
-    }
-    if (choice.Driver == "x11") {
-        ExitInOneLineWhenTheX11DisplayIsLost();
     }
     SDL_StopTextInput(); // the game reads keys, not text: no input method
     Initialized_ = true;
@@ -266,8 +266,10 @@ void TApplication::Terminate() {
     MainForm_.reset();
     Loop = LoopState{};
     if (Initialized_) {
-        SDL_Quit();
+        // Cleared first: should anything end the program inside SDL_Quit, the
+        // exit handlers' own Terminate must not quit SDL a second time.
         Initialized_ = false;
+        SDL_Quit();
     }
 }
 

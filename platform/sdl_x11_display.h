@@ -2,9 +2,11 @@
 
 namespace falvik {
 
-// When the X server goes away while the game runs, Xlib ends the program from
-// inside whatever call noticed it, after its own messages. This makes that end
-// one line on stderr in the game's words, with status 1.
-void ExitInOneLineWhenTheX11DisplayIsLost();
+// Xlib's own handlers end the program from inside whichever call noticed the
+// trouble, after several lines of their own, and run the exit handlers while
+// SDL is still in the middle of that call. These replace them. Installed
+// before SDL_Init, which keeps them as its fallback and restores them when it
+// closes the display.
+void HandleX11ErrorsOurselves();
 
 } // namespace falvik

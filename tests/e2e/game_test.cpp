@@ -321,6 +321,27 @@ TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
     StartGame();
 }
 
+// At the fastest level SDL's last wake-up message reached a window it had just
+// destroyed; Xlib's default answer ended the game inside SDL_Quit, which then
+// ran a second time from the exit handlers and crashed about every other quit.
+TEST(QuitTest, EscAtTheFastestLevelEndsTheGameCleanlyEveryTime) {
+    XSession x;
+    for (int round = 0; round < 10; ++round) {
+        GameProcess game(x.DisplayName());
+        const auto window = FindWindow(x, game.Pid(), "Falvik");
+        ASSERT_TRUE(window.has_value());
+        x.Focus(*window);
+        x.Key(XK_F2);
+        for (int i = 0; i < 10; ++i)
+            x.Key(XK_F4);
+        for (int i = 0; i < 10; ++i)
+            x.Key(i % 2 ? XK_Left : XK_Right);
+        x.Key(XK_Escape);
+        EXPECT_EQ(game.WaitForExit(10s), std::optional<int>(0)) << "round " << round;
+        EXPECT_EQ(game.Stderr(), "") << "round " << round;
+    }
+}
+
 TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
     GameProcess game("");
     ExpectOneLineAndStatusOne(game, "no display");
