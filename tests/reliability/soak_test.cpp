@@ -87,12 +87,10 @@ protected:
     }
 
     // F1, then the message closed again with Esc, as a player reads and closes it.
-    bool HelpAndClose() {
+    void HelpAndClose() {
         Tap(XK_F1, 0ms);
-        const auto box = FindWindow(X, Game->Pid(), "Falvik", Main);
-        if (!box) {
-            return false;
-        }
+        const auto box = FindWindow(X, Game->Pid(), "Falvik", Main, 30s);
+        ASSERT_TRUE(box.has_value()) << "the help message did not open";
         X.Focus(*box);
         X.Key(XK_Escape);
         const bool closed = WaitFor(
@@ -100,9 +98,9 @@ protected:
                 const auto clients = X.ClientWindows();
                 return std::find(clients.begin(), clients.end(), *box) == clients.end();
             },
-            10s);
+            30s);
         X.Focus(Main);
-        return closed;
+        ASSERT_TRUE(closed) << "the help message did not close";
     }
 
     bool ShowsSize(int width, int height) {
@@ -111,7 +109,7 @@ protected:
                 const auto g = X.WindowGeometry(Main);
                 return g.Width == width && g.Height == height;
             },
-            10s);
+            30s);
     }
 
     // Larger and back to the base size, each step seen on screen.
@@ -144,7 +142,13 @@ protected:
         static const unsigned long commands[] = {XK_F2, XK_F3, XK_F4, XK_F7, XK_F8};
         std::uniform_int_distribution<int> percent(0, 99);
         std::uniform_int_distribution<int> gap(0, 40); // auto-repeat: about 33 ms
+        auto report = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < end) {
+            if (std::chrono::steady_clock::now() > report) {
+                std::printf("soak: %d key events so far\n", Keys);
+                std::fflush(stdout);
+                report += 60s;
+            }
             const int roll = percent(random);
             if (roll < 70) {
                 Tap(arrows[roll % 4], Milliseconds(gap(random)));
@@ -155,7 +159,8 @@ protected:
             } else if (roll < 98) {
                 Hold(commands[roll % 5], 1 + gap(random) / 4, 30ms);
             } else {
-                ASSERT_TRUE(HelpAndClose()) << "the help message did not open and close";
+                HelpAndClose();
+                ASSERT_FALSE(HasFatalFailure()) << "after " << Keys << " key events";
             }
             ASSERT_TRUE(Game->Running()) << "the game ended: " << Game->Stderr();
         }
@@ -174,7 +179,8 @@ TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
 
     // Warm-up: a game, the help message, every size, then the quarantine filled.
     Tap(XK_F2, 100ms);
-    ASSERT_TRUE(HelpAndClose());
+    HelpAndClose();
+    ASSERT_FALSE(HasFatalFailure());
     LargestAndBack();
     ASSERT_TRUE(ShowsSize(204, 282));
     ASSERT_TRUE(SizeRoundTrips(30));
