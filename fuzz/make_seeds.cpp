@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/steps.h"
 #include "model/random.h"
 #include "model/well.h"
 
@@ -16,17 +17,19 @@ namespace {
 
 using namespace falvik;
 
-constexpr std::uint8_t PlaceStep = 5;    // the fuzzer's step that steers and lets fall
-constexpr int Columns = WellColumns + 1; // box columns -2..8, as the fuzzer reads them
+using fuzz::PlaceColumn;
+using fuzz::PlaceTurns;
+
+constexpr int PlaceChoices = 4 * (WellColumns + 1); // every turn and column once
 constexpr int Games = 40;
 constexpr int LandingsPerGame = 400;
 
 // Turns the falling figure and moves it toward the column, as the fuzzer does.
 void Steer(std::uint8_t where) {
-    for (int i = 0; i < where % 4; ++i) {
+    for (int i = 0; i < PlaceTurns(where); ++i) {
         TryMove(CurFigure.X, CurFigure.Y, true);
     }
-    const int column = where / 4 % Columns - 2;
+    const int column = PlaceColumn(where);
     while (CurFigure.X != column &&
            TryMove(CurFigure.X + (column < CurFigure.X ? -1 : 1), CurFigure.Y, false)) {
     }
@@ -60,7 +63,7 @@ std::uint8_t BestPlace() {
     const TFigure figure = CurFigure;
     std::uint8_t best = 0;
     int bestBadness = 0;
-    for (int where = 0; where < 4 * Columns; ++where) {
+    for (int where = 0; where < PlaceChoices; ++where) {
         Steer(static_cast<std::uint8_t>(where));
         FixFigure();
         const int badness = Badness(DeleteFullRows());
@@ -98,11 +101,11 @@ int main(int argc, char** argv) {
         RandSeed(seed);
         StopGame();
         NewGame();
-        bytes.push_back(6); // the fuzzer's Start step
+        bytes.push_back(fuzz::Start);
         bool saved[5] = {};
         for (int landing = 0; landing < LandingsPerGame && !Stopped; ++landing) {
             const std::uint8_t where = BestPlace();
-            bytes.push_back(PlaceStep);
+            bytes.push_back(fuzz::Place);
             bytes.push_back(where);
             Steer(where);
             const int rows = LandFigure();

@@ -7,17 +7,12 @@
 
 #include "fuzz/fill_guidance.h"
 #include "fuzz/model_checks.h"
+#include "fuzz/steps.h"
 #include "model/random.h"
 #include "model/well.h"
 
 namespace falvik::fuzz {
 namespace {
-
-// A game stops only when a new figure has no room to enter, as in the window
-// (the model leaves the empty figure where it stood, at the entry).
-// Place reads one more byte: the turns and the column to fall in, as a player
-// steers a figure before letting it fall.
-enum Step : std::uint8_t { Left, Right, Turn, SoftDrop, Tick, Place, Start, Faster, StepCount };
 
 // TryMove against the expected answer and the expected figure afterwards.
 bool Move(int x, int y, bool rotate) {
@@ -131,7 +126,7 @@ void Play(Step step, std::uint8_t where) {
         break;
     case Place:
         if (!Stopped) {
-            Steer(where % 4, where / 4 % (WellColumns + 1) - 2);
+            Steer(PlaceTurns(where), PlaceColumn(where));
         }
         while (!FallOneRow()) {
         }
