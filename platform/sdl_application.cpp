@@ -13,6 +13,7 @@
 #include "platform/pressed_keys.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_window.h"
+#include "platform/sdl_x11_display.h"
 
 namespace falvik {
 namespace {
@@ -209,6 +210,9 @@ void TApplication::Initialize() {
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
     static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
+    if (choice.Driver == "x11") {
+        HandleX11ErrorsOurselves();
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
     }
@@ -261,8 +265,10 @@ void TApplication::Terminate() {
     MainForm_.reset();
     Loop = LoopState{};
     if (Initialized_) {
-        SDL_Quit();
+        // Cleared first: should anything end the program inside SDL_Quit, the
+        // exit handlers' own Terminate must not quit SDL a second time.
         Initialized_ = false;
+        SDL_Quit();
     }
 }
 

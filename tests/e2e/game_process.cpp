@@ -19,7 +19,16 @@ std::optional<std::string> WindowsGame() {
 }
 
 GameProcess::GameProcess(const std::string& binary, const std::string& display,
-                         const std::vector<std::string>& extra) {
+                         const std::vector<std::string>& extra,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& wrapper) {
+    std::vector<std::string> command = wrapper;
+    command.push_back(binary);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     char path[] = "/tmp/falvik-e2e-stderr-XXXXXX";
     const int fd = mkstemp(path);
     StderrPath_ = path;
@@ -35,7 +44,7 @@ GameProcess::GameProcess(const std::string& binary, const std::string& display,
         for (const std::string& variable : extra)
             putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fd);
@@ -73,7 +82,7 @@ std::string GameProcess::Stderr() const {
 }
 
 std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& title,
-                                 std::optional<Window> besides) {
+                                 std::optional<Window> besides, std::chrono::milliseconds limit) {
     std::optional<Window> found;
     WaitFor(
         [&] {
@@ -89,7 +98,7 @@ std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& 
             }
             return false;
         },
-        std::chrono::seconds(10));
+        limit);
     return found;
 }
 

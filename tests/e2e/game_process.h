@@ -22,8 +22,12 @@ public:
     // command that starts the Windows build.
     // display empty: started with no display in its environment at all.
     // extra: further environment variables, as NAME=value.
+    // arguments: given to the game on its command line.
+    // wrapper: a command that runs the game, as "valgrind --leak-check=full".
     GameProcess(const std::string& binary, const std::string& display,
-                const std::vector<std::string>& extra = {});
+                const std::vector<std::string>& extra = {},
+                const std::vector<std::string>& arguments = {},
+                const std::vector<std::string>& wrapper = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -45,6 +49,7 @@ private:
 
 // Waits for a mapped top-level window of the process whose title is title.
 std::optional<Window> FindWindow(const XSession& x, int pid, const std::string& title,
-                                 std::optional<Window> besides = std::nullopt);
+                                 std::optional<Window> besides = std::nullopt,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace falvik::e2e

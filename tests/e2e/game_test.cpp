@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/exit_expectations.h"
 #include "tests/e2e/frame_reader.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x_session.h"
@@ -351,14 +352,25 @@ TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
     StartGame();
 }
 
-// What fails outside the game's control ends it with one clear line on
-// stderr and status 1.
-void ExpectOneLineAndStatusOne(GameProcess& game, const std::string& says) {
-    EXPECT_EQ(game.WaitForExit(10s), std::optional<int>(1));
-    const std::string text = game.Stderr();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    EXPECT_EQ(text.rfind("falvik: ", 0), 0u) << text;
-    EXPECT_NE(text.find(says), std::string::npos) << text;
+// At the fastest level SDL's last wake-up message reached a window it had just
+// destroyed; Xlib's default answer ended the game inside SDL_Quit, which then
+// ran a second time from the exit handlers and crashed about every other quit.
+TEST(QuitTest, EscAtTheFastestLevelEndsTheGameCleanlyEveryTime) {
+    XSession x;
+    for (int round = 0; round < 10; ++round) {
+        GameProcess game(FALVIK_BINARY, x.DisplayName());
+        const auto window = FindWindow(x, game.Pid(), "Falvik");
+        ASSERT_TRUE(window.has_value());
+        x.Focus(*window);
+        x.Key(XK_F2);
+        for (int i = 0; i < 10; ++i)
+            x.Key(XK_F4);
+        for (int i = 0; i < 10; ++i)
+            x.Key(i % 2 ? XK_Left : XK_Right);
+        x.Key(XK_Escape);
+        EXPECT_EQ(game.WaitForExit(10s), std::optional<int>(0)) << "round " << round;
+        EXPECT_EQ(game.Stderr(), "") << "round " << round;
+    }
 }
 
 TEST(StartupTest, WithoutADisplayTheGameSaysSoInOneLineAndExits) {

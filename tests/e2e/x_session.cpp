@@ -121,6 +121,15 @@ XSession::~XSession() {
     Stop(XvfbPid_);
 }
 
+void XSession::KillServer() {
+    // Our own connection goes first: Xlib ends a client whose server is gone.
+    XCloseDisplay(Display_);
+    Display_ = nullptr;
+    kill(XvfbPid_, SIGKILL);
+    waitpid(XvfbPid_, nullptr, 0);
+    XvfbPid_ = -1;
+}
+
 std::vector<Window> XSession::ClientWindows() const {
     const auto ids = Property(Display_, DefaultRootWindow(Display_),
                               AtomOf(Display_, "_NET_CLIENT_LIST"), XA_WINDOW);

@@ -46,6 +46,9 @@ public:
     void Press(unsigned long keysym) const;
     void Release(unsigned long keysym) const;
 
+    // Kills the X server as a crash would, leaving its clients without it.
+    void KillServer();
+
     void MoveMouse(int x, int y) const;
     void MouseButton(bool down) const;
     void Focus(Window window) const;
