@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -178,6 +179,19 @@ void Dispatch(TForm* form, const SDL_Event& event) {
     }
 }
 
+// Asked for by the run-time measurements (bench/measure): how many ticks the
+// timers delivered at each interval and over how long, on stderr at exit.
+constexpr const char* TimerStatisticsVariable = "FALVIK_TIMER_STATISTICS";
+
+void ReportTimerStatistics() {
+    for (const auto& [interval, counted] : TimerStatistics()) {
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(counted.Running).count();
+        std::fprintf(stderr, "timer interval %u ms: %llu ticks in %.1f ms\n", interval,
+                     static_cast<unsigned long long>(counted.Ticks), milliseconds);
+    }
+}
+
 void PresentDueWindows(TimerClock::time_point now) {
     for (FormWindow* window : PresentedWindows()) {
         const auto due = window ? window->PresentDue() : std::nullopt;
@@ -214,6 +228,9 @@ void TApplication::Initialize() {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
     }
     SDL_StopTextInput(); // the game reads keys, not text: no input method
+    if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+        StartTimerStatistics();
+    }
     Initialized_ = true;
 }
 
@@ -237,6 +254,9 @@ void TApplication::Run() {
     if (MainForm_) {
         ProcessMessagesUntil([] { return false; });
         MainForm_->DoDestroy();
+        if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+            ReportTimerStatistics();
+        }
     }
     Terminate();
 }
