@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/application.h"
@@ -95,10 +96,18 @@ bool WaitForEvent(SDL_Event& event) {
     if (*wake <= now) {
         return SDL_PollEvent(&event) == 1;
     }
-    // Rounded up: waking a little late is harmless, waking early would spin.
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
-    const int timeout = static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
-    return SDL_WaitEventTimeout(&event, timeout) == 1;
+    // SDL waits in whole milliseconds. Rounded up, every 1 ms tick would wait
+    // up to a millisecond too long and the fastest level would lose a fifth
+    // of its pace; so the whole milliseconds are waited for events and the
+    // rest is slept, events then arriving at most that fraction late.
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(*wake - now).count();
+    if (milliseconds > 0) {
+        const int timeout =
+            static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
+        return SDL_WaitEventTimeout(&event, timeout) == 1;
+    }
+    std::this_thread::sleep_for(*wake - now);
+    return SDL_PollEvent(&event) == 1;
 }
 
 void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
