@@ -82,15 +82,14 @@ void BM_FormPaint(benchmark::State& state) {
     CountClientPixels(state, form);
 }
 
-// F7 as the player presses it: every image re-sized and rebuilt, then a frame.
-// Between the timed presses the images go back to another size, so that each
-// press resizes them as a real one does.
+// F7 as the player presses it, arriving at this size from half a step above:
+// every image re-sized and rebuilt, then a frame.
 void BM_BuildImagesAndPaint(benchmark::State& state) {
     TPelgoFRM& form = GameInProgress();
     const double scale = ScaleOf(state);
     for (auto _ : state) {
         state.PauseTiming();
-        BuildAtScale(form, scale == 1.0 ? 2.0 : 1.0);
+        BuildAtScale(form, scale + 0.5);
         state.ResumeTiming();
         BuildAtScale(form, scale);
         benchmark::DoNotOptimize(form.TileImage->Pixel(0, 0));

@@ -257,6 +257,15 @@ TEST(BitmapTest, ResizingKeepsTheTopLeftPixelsAndAddsBlackOnes) {
     EXPECT_EQ(bitmap.Height(), 2);
     bitmap.SetWidth(1);
     EXPECT_EQ(Read(bitmap), (Picture{".", "."}));
+
+    // Shrunk and grown again within the storage it had: no old pixel returns.
+    Paint(bitmap, {"1234", "5612", "3456"});
+    bitmap.SetSize(2, 2);
+    EXPECT_EQ(Read(bitmap), (Picture{"12", "56"}));
+    bitmap.SetSize(3, 3);
+    EXPECT_EQ(Read(bitmap), (Picture{"12.", "56.", "..."}));
+    bitmap.SetSize(2, 4);
+    EXPECT_EQ(Read(bitmap), (Picture{"12", "56", "..", ".."}));
 }
 
 } // namespace
