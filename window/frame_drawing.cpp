@@ -51,9 +51,16 @@ void TPelgoFRM::DrawWell() {
     const int height = WellImage->Height();
     canvas.Pen.Color = Color;
     canvas.Brush.Color = Color;
-    canvas.Rectangle(0, 0, width, height);
+    // With empty cells drawn, the cells cover the whole inside of the frame
+    // and would overwrite the black fills pixel for pixel: then only the grey
+    // frame is drawn, which spares a frame two passes over the well.
+    if (!DrawEmptyCells) {
+        canvas.Rectangle(0, 0, width, height);
+    }
     canvas.Pen.Color = LineColor;
+    canvas.Brush.Style = DrawEmptyCells ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
     canvas.Rectangle(0, 0, width, height);
+    canvas.Brush.Style = TBrushStyle::bsSolid;
 
     const int C = S(12);
     for (int c = 0; c < WellColumns; ++c) {

@@ -104,6 +104,48 @@ TEST_F(FrameTest, FixedCellsAndTheFallingFigureShowInTheirTiles) {
             ASSERT_EQ(Frame().Pixel(5 + x, 35 + y), well.Pixel(x, y));
 }
 
+// Inside its frame the well image is nothing but cells: each pixel is its
+// cell's tile, or black for an empty cell when empty cells are not drawn,
+// whatever the frames before it showed.
+TEST_F(FrameTest, EveryPixelInsideTheWellFrameBelongsToItsCell) {
+    for (const bool drawEmpty : {true, false}) {
+        for (const int f8Presses : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "empty cells drawn " << drawEmpty << ", F8 x" << f8Presses);
+            SetUp();
+            for (int i = 0; i < f8Presses; ++i)
+                KeyUp(VK_F8);
+            Form->DrawEmptyCells = drawEmpty;
+            KeyUp(VK_F2);
+            Well[2][19] = 3;
+            CurFigure = TFigure{Shapes[0], 4, 4, 15};
+            Form->DoPaint();
+            CurFigure = TFigure{Shapes[0], 4, 6, 2}; // the old place must not show
+            Form->DoPaint();
+
+            const int C = Form->TileImage->Height();
+            const auto valueAt = [&](int c, int r) -> int {
+                for (const TCell& cell : CurFigure.Cells)
+                    if (CurFigure.X + cell.X == c && CurFigure.Y + cell.Y == r)
+                        return CurFigure.Color;
+                return Well[c][r];
+            };
+            const TBitmap& well = *Form->WellImage;
+            for (int y = 1; y <= 20 * C; ++y) {
+                for (int x = 1; x <= 10 * C; ++x) {
+                    const int v = valueAt((x - 1) / C, (y - 1) / C);
+                    const TColor expected =
+                        v == 0 && !drawEmpty
+                            ? clBlack
+                            : Form->TileImage->Pixel(C * v + (x - 1) % C, (y - 1) % C);
+                    ASSERT_EQ(well.Pixel(x, y), expected) << "at " << x << "," << y;
+                }
+            }
+            TearDown();
+        }
+    }
+}
+
 TEST_F(FrameTest, TheUprightStraightFigureFillsThePreviewTopToBottom) {
     NextFigure = TFigure{Shapes[5], 4, 4, 0};
     RotateFigure(NextFigure);
