@@ -175,5 +175,51 @@ TEST_F(FrameTest, SpeedAndScoreAreWrittenInPlainDecimal) {
     ExpectPanelText(132, 240, "10250");
 }
 
+// The frame is the specified drawing step by step, on a back buffer that
+// last showed a different game: nothing of the earlier frame remains.
+TEST_F(FrameTest, TheFrameIsTheImagesAndTextsOnBlack) {
+    for (const int f8Presses : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "F8 x" << f8Presses);
+        SetUp();
+        for (int i = 0; i < f8Presses; ++i)
+            KeyUp(VK_F8);
+        KeyUp(VK_F2);
+        Speed = 10;
+        Score = 88888;
+        Form->DoPaint();
+        Speed = 1;
+        Score = 7;
+        Form->DoPaint();
+
+        const auto S = [&](int k) { return static_cast<int>(k * Form->Scale); };
+        TBitmap expected;
+        expected.SetSize(Frame().Width(), Frame().Height());
+        TCanvas& canvas = expected.Canvas;
+        canvas.Pen.Color = clBlack;
+        canvas.Brush.Color = clBlack;
+        canvas.Rectangle(0, 0, expected.Width(), expected.Height());
+        const auto copy = [&](const TBitmap& image, int x, int y) {
+            canvas.CopyRect(Rect(x, y, x + image.Width(), y + image.Height()), image.Canvas,
+                            Rect(0, 0, image.Width(), image.Height()));
+        };
+        copy(*Form->TitleImage, 0, 0);
+        copy(*Form->WellImage, S(5), S(35));
+        copy(*Form->NextImage, S(138) + 2, S(100));
+        canvas.Font = Form->BackImage->Canvas.Font;
+        canvas.Font.Color = Grey;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const std::pair<int, const char*> texts[] = {{40, "Нажмите"},    {60, "кнопку F1!"},
+                                                     {170, "Скорость:"}, {190, "1"},
+                                                     {220, "Очки:"},     {240, "7"}};
+        for (const auto& [y, text] : texts)
+            canvas.TextOut(S(130) + 2, S(y), text);
+
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(Frame().Pixel(x, y), expected.Pixel(x, y)) << "at " << x << "," << y;
+        TearDown();
+    }
+}
+
 } // namespace
 } // namespace falvik
