@@ -9,8 +9,8 @@
 //                                   starts the program, watches its window for
 //                                   MS milliseconds and prints the milliseconds
 //                                   from the start until the window first
-//                                   showed what it shows at the end; then
-//                                   ends the program
+//                                   showed what it shows at the end (looked
+//                                   at every 2 ms); then ends the program
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -81,8 +81,9 @@ Window WaitForWindow(Display* display, pid_t pid) {
     Fail("no window of process " + std::to_string(pid) + " appeared");
 }
 
-// The window's pixels as the screen shows them; empty while it cannot be read.
-std::vector<std::uint32_t> Pixels(Display* display, Window window) {
+// The window's pixels as the screen shows them, as the server sends them;
+// empty while they cannot be read.
+std::vector<char> Pixels(Display* display, Window window) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return {};
@@ -90,12 +91,9 @@ std::vector<std::uint32_t> Pixels(Display* display, Window window) {
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height + 1);
-    pixels.push_back(static_cast<std::uint32_t>(attributes.width));
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    std::vector<char> pixels(image->data,
+                             image->data + static_cast<std::ptrdiff_t>(image->bytes_per_line) *
+                                               image->height);
     XDestroyImage(image);
     return pixels;
 }
@@ -145,19 +143,22 @@ int TimeFirstFrame(Display* display, int watchMilliseconds, char** program) {
     }
     const auto end = start + std::chrono::milliseconds(watchMilliseconds);
     std::optional<Window> window;
-    std::vector<std::uint32_t> shown;
+    std::vector<char> shown;
     auto shownSince = start;
     while (Clock::now() < end) {
         if (!window)
             window = WindowOf(display, pid);
         if (window) {
-            std::vector<std::uint32_t> pixels = Pixels(display, *window);
+            std::vector<char> pixels = Pixels(display, *window);
             if (!pixels.empty() && pixels != shown) {
                 shownSince = Clock::now();
                 shown = std::move(pixels);
             }
         }
-        std::this_thread::sleep_for(1ms);
+        // Each look costs the server and this probe a copy of the window: often
+        // enough to time a start of some tens of milliseconds, rarely enough to
+        // leave the machine to the program.
+        std::this_thread::sleep_for(2ms);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
