@@ -175,7 +175,7 @@ TEST_F(FrameTest, SpeedAndScoreAreWrittenInPlainDecimal) {
     ExpectPanelText(132, 240, "10250");
 }
 
-// The frame is the specified drawing step by step, on a back buffer that
+// The frame is the game's drawing done step by step, on a back buffer that
 // last showed a different game: nothing of the earlier frame remains.
 TEST_F(FrameTest, TheFrameIsTheImagesAndTextsOnBlack) {
     for (const int f8Presses : {0, 1}) {
