@@ -1,6 +1,7 @@
-// How long the game's hot paths take: one frame (every tick and key ends with
-// one) and a rebuild of all images (F7/F8), beside the floor of copying a
-// frame's worth of pixels, measured in the same run on the same machine.
+// How long the game's hot paths take at each size factor: one frame (every
+// tick and key ends with one) and a rebuild of all images (F7/F8), beside the
+// floor of the pixels a frame must move at the least: clearing the client's
+// pixels once and copying them once, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/application.h"
@@ -37,37 +39,81 @@ TPelgoFRM& GameInProgress() {
     return *form;
 }
 
+// F7 from half a step above: the images are rebuilt for exactly this factor,
+// whatever the display's size would allow F8 to reach.
+void BuildAtScale(TPelgoFRM& form, double scale) {
+    form.Scale = scale + 0.5;
+    form.DoKeyUp(VK_F7);
+}
+
+double ScaleOf(const benchmark::State& state) {
+    return static_cast<double>(state.range(0));
+}
+
+void CountClientPixels(benchmark::State& state, const TPelgoFRM& form) {
+    state.counters[bench::ClientWidthCounter] = form.ClientWidth();
+    state.counters[bench::ClientHeightCounter] = form.ClientHeight();
+}
+
+void BM_Floor(benchmark::State& state) {
+    TPelgoFRM& form = GameInProgress();
+    BuildAtScale(form, ScaleOf(state));
+    const std::size_t bytes =
+        static_cast<std::size_t>(form.ClientWidth()) * form.ClientHeight() * sizeof(std::uint32_t);
+    std::vector<std::uint32_t> from(bytes / sizeof(std::uint32_t), 0x123456);
+    std::vector<std::uint32_t> to(from.size());
+    for (auto _ : state) {
+        std::memset(from.data(), 0, bytes);
+        benchmark::ClobberMemory();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    CountClientPixels(state, form);
+}
+
 void BM_FormPaint(benchmark::State& state) {
     TPelgoFRM& form = GameInProgress();
+    BuildAtScale(form, ScaleOf(state));
     for (auto _ : state) {
         form.DoPaint();
         benchmark::DoNotOptimize(form.Canvas().Target().Pixel(0, 0));
     }
+    CountClientPixels(state, form);
 }
-BENCHMARK(BM_FormPaint);
 
-// F7 at the smallest size: every image rebuilt for size 1.0, then a frame.
+// F7 as the player presses it, arriving at this size from half a step above:
+// every image re-sized and rebuilt, then a frame.
 void BM_BuildImagesAndPaint(benchmark::State& state) {
     TPelgoFRM& form = GameInProgress();
+    const double scale = ScaleOf(state);
     for (auto _ : state) {
-        form.DoKeyUp(VK_F7);
+        state.PauseTiming();
+        BuildAtScale(form, scale + 0.5);
+        state.ResumeTiming();
+        BuildAtScale(form, scale);
         benchmark::DoNotOptimize(form.TileImage->Pixel(0, 0));
     }
+    CountClientPixels(state, form);
 }
-BENCHMARK(BM_BuildImagesAndPaint);
 
-// The floor: copying one 204 x 282 frame of 32-bit pixels.
-void BM_CopyFramePixels(benchmark::State& state) {
-    std::vector<std::uint32_t> from(204 * 282, 0x123456), to(204 * 282);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(from.size() * 4));
+void AtEachScale(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_CopyFramePixels);
+
+BENCHMARK(BM_Floor)->Apply(AtEachScale);
+BENCHMARK(BM_FormPaint)->Apply(AtEachScale);
+BENCHMARK(BM_BuildImagesAndPaint)->Apply(AtEachScale);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    falvik::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

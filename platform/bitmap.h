@@ -32,6 +32,8 @@ public:
     TCanvas Canvas;
 
 private:
+    void MoveRows(int width, int keptWidth, int keptHeight);
+
     int Width_ = 0;
     int Height_ = 0;
     std::vector<std::uint32_t> Pixels_;

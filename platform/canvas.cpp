@@ -12,6 +12,10 @@
 namespace falvik {
 namespace {
 
+// Rows shorter than this are cheaper to write in place than through a
+// library call.
+constexpr std::size_t ShortRow = 64;
+
 // Fills the part of an area that lies on the bitmap; the rest is dropped.
 void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
     const int left = std::max(area.Left, 0);
@@ -20,8 +24,30 @@ void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
     const int bottom = std::min(area.Bottom, bitmap.Height());
     if (left >= right || top >= bottom)
         return;
-    for (int y = top; y < bottom; ++y) {
-        std::fill(bitmap.ScanLine(y) + left, bitmap.ScanLine(y) + right, color);
+    // One row is filled pixel by pixel and the rest copied from it: the
+    // library's copy moves whole vector registers, a fill loop of 32-bit
+    // pixels does not (at the optimisation level the game is built with).
+    std::uint32_t* const first = bitmap.ScanLine(top) + left;
+    const std::size_t width = static_cast<std::size_t>(right - left);
+    std::fill_n(first, width, color);
+    if (width == static_cast<std::size_t>(bitmap.Width())) {
+        // Whole rows lie end to end: copy what is done onto what follows,
+        // doubling each time.
+        const std::size_t total = width * static_cast<std::size_t>(bottom - top);
+        for (std::size_t done = width; done < total;) {
+            const std::size_t part = std::min(done, total - done);
+            std::memcpy(first + done, first, part * sizeof(std::uint32_t));
+            done += part;
+        }
+        return;
+    }
+    const std::ptrdiff_t stride = bitmap.Width();
+    std::uint32_t* row = first + stride;
+    for (int y = top + 1; y < bottom; ++y, row += stride) {
+        if (width < ShortRow)
+            std::fill_n(row, width, color); // a frame's side: a call costs more
+        else
+            std::memcpy(row, first, width * sizeof(std::uint32_t));
     }
 }
 
@@ -49,6 +75,34 @@ Span CopySpan(std::int64_t destStart, std::int64_t destLength, std::int64_t dest
     };
     return Span{std::max({std::int64_t{0}, -destStart, reaching(-sourceStart)}),
                 std::min({destLength, destLimit - destStart, reaching(sourceLimit - sourceStart)})};
+}
+
+// Copies a row of pixels between two different bitmaps. The rows of a tile
+// are short and a frame copies thousands of them: moved inline in 16-byte
+// pieces they cost a fraction of a library call each.
+void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+    constexpr std::size_t Piece = 16 / sizeof(std::uint32_t);
+    if (count >= ShortRow) {
+        std::memcpy(to, from, count * sizeof(std::uint32_t));
+        return;
+    }
+    std::size_t k = 0;
+    for (; k + Piece <= count; k += Piece)
+        std::memcpy(to + k, from + k, Piece * sizeof(std::uint32_t));
+    for (; k < count; ++k)
+        to[k] = from[k];
+}
+
+// Copies height rows of width pixels between two different bitmaps.
+void CopyRows(std::uint32_t* to, std::ptrdiff_t toStride, const std::uint32_t* from,
+              std::ptrdiff_t fromStride, std::size_t width, int height) {
+    for (int y = 0; y < height; ++y, to += toStride, from += fromStride)
+        CopyPixels(to, from, width);
+}
+
+bool Inside(const TRect& area, const TBitmap& bitmap) {
+    return area.Left >= 0 && area.Top >= 0 && area.Right <= bitmap.Width() &&
+           area.Bottom <= bitmap.Height();
 }
 
 } // namespace
@@ -136,11 +190,20 @@ int TCanvas::TextHeight(std::string_view Text) const {
 
 // Both rectangles are clipped together: a destination pixel is written only
 // when its source pixel exists, and every copied pixel keeps its position.
-// Rows are moved with memmove, so a canvas can copy onto itself.
+// Rows are moved with memmove when a canvas copies onto itself.
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
     const TBitmap& source = Source.Target();
     if (Dest.Width() <= 0 || Dest.Height() <= 0 || SourceRect.Width() <= 0 ||
         SourceRect.Height() <= 0) {
+        return;
+    }
+    if (&source != &Target_ && Dest.Width() == SourceRect.Width() &&
+        Dest.Height() == SourceRect.Height() && Inside(Dest, Target_) &&
+        Inside(SourceRect, source)) {
+        // The frame's usual case, a tile or an image copied whole: no clipping.
+        CopyRows(Target_.ScanLine(Dest.Top) + Dest.Left, Target_.Width(),
+                 source.ScanLine(SourceRect.Top) + SourceRect.Left, source.Width(),
+                 static_cast<std::size_t>(Dest.Width()), Dest.Height());
         return;
     }
     const Span columns = CopySpan(Dest.Left, Dest.Width(), Target_.Width(), SourceRect.Left,
@@ -153,12 +216,18 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     const std::int64_t destLeft = Dest.Left + columns.First;
     const std::int64_t count = columns.Last - columns.First;
     if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height()) {
-        for (std::int64_t j = rows.First; j < rows.Last; ++j) {
-            std::memmove(Target_.ScanLine(static_cast<int>(Dest.Top + j)) + destLeft,
-                         source.ScanLine(static_cast<int>(SourceRect.Top + j)) + SourceRect.Left +
-                             columns.First,
-                         static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+        std::uint32_t* to = Target_.ScanLine(static_cast<int>(Dest.Top + rows.First)) + destLeft;
+        const std::uint32_t* from = source.ScanLine(static_cast<int>(SourceRect.Top + rows.First)) +
+                                    SourceRect.Left + columns.First;
+        const auto width = static_cast<std::size_t>(count);
+        const auto height = static_cast<int>(rows.Last - rows.First);
+        if (&source != &Target_) {
+            CopyRows(to, Target_.Width(), from, source.Width(), width, height);
+            return;
         }
+        // Onto itself: the rows may overlap.
+        for (int y = 0; y < height; ++y, to += Target_.Width(), from += source.Width())
+            std::memmove(to, from, width * sizeof(std::uint32_t));
         return;
     }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/platform_error.h"
@@ -95,10 +97,18 @@ bool WaitForEvent(SDL_Event& event) {
     if (*wake <= now) {
         return SDL_PollEvent(&event) == 1;
     }
-    // Rounded up: waking a little late is harmless, waking early would spin.
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
-    const int timeout = static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
-    return SDL_WaitEventTimeout(&event, timeout) == 1;
+    // SDL waits in whole milliseconds. Rounded up, every 1 ms tick would wait
+    // up to a millisecond too long and the fastest level would lose a fifth
+    // of its pace; so the whole milliseconds are waited for events and the
+    // rest is slept, events then arriving at most that fraction late.
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(*wake - now).count();
+    if (milliseconds > 0) {
+        const int timeout =
+            static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
+        return SDL_WaitEventTimeout(&event, timeout) == 1;
+    }
+    std::this_thread::sleep_for(*wake - now);
+    return SDL_PollEvent(&event) == 1;
 }
 
 void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
@@ -178,6 +188,19 @@ void Dispatch(TForm* form, const SDL_Event& event) {
     }
 }
 
+// Asked for by the run-time measurements (bench/measure): how many ticks the
+// timers delivered at each interval and over how long, on stderr at exit.
+constexpr const char* TimerStatisticsVariable = "FALVIK_TIMER_STATISTICS";
+
+void ReportTimerStatistics() {
+    for (const auto& [interval, counted] : TimerStatistics()) {
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(counted.Running).count();
+        std::fprintf(stderr, "timer interval %u ms: %llu ticks in %.1f ms\n", interval,
+                     static_cast<unsigned long long>(counted.Ticks), milliseconds);
+    }
+}
+
 void PresentDueWindows(TimerClock::time_point now) {
     for (FormWindow* window : PresentedWindows()) {
         const auto due = window ? window->PresentDue() : std::nullopt;
@@ -217,6 +240,9 @@ void TApplication::Initialize() {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
     }
     SDL_StopTextInput(); // the game reads keys, not text: no input method
+    if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+        StartTimerStatistics();
+    }
     Initialized_ = true;
 }
 
@@ -240,6 +266,9 @@ void TApplication::Run() {
     if (MainForm_) {
         ProcessMessagesUntil([] { return false; });
         MainForm_->DoDestroy();
+        if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+            ReportTimerStatistics();
+        }
     }
     Terminate();
 }

@@ -7,13 +7,23 @@
 namespace falvik {
 namespace {
 
+// (x + 127) / 255 rounded as the division would, for x up to 255 * 255, in
+// each 16-bit lane of a 32-bit value at once: red and blue are blended
+// together, green alone, with no division.
+constexpr std::uint32_t DivideBy255(std::uint32_t lanes, std::uint32_t laneMask) {
+    lanes += 0x007F007F & laneMask;
+    return ((lanes + ((lanes >> 8) & laneMask) + (0x00010001 & laneMask)) >> 8) & laneMask;
+}
+
 std::uint32_t Blend(std::uint32_t under, TColor color, unsigned alpha) {
-    const auto channel = [&](int shift) {
-        const unsigned below = (under >> shift) & 0xFF;
-        const unsigned ink = (color >> shift) & 0xFF;
-        return ((below * (255 - alpha) + ink * alpha + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
+    constexpr std::uint32_t RedBlue = 0x00FF00FF;
+    constexpr std::uint32_t Green = 0x000000FF;
+    const unsigned rest = 255 - alpha;
+    const std::uint32_t redBlue =
+        DivideBy255((under & RedBlue) * rest + (color & RedBlue) * alpha, RedBlue);
+    const std::uint32_t green =
+        DivideBy255(((under >> 8) & Green) * rest + ((color >> 8) & Green) * alpha, Green);
+    return redBlue | (green << 8);
 }
 
 } // namespace
@@ -27,8 +37,14 @@ void BlendCoverage(TBitmap& target, int left, int top, const std::uint8_t* cover
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* alpha = coverage + (y - top) * width + (x0 - left);
         std::uint32_t* row = target.ScanLine(y);
-        for (int x = x0; x < x1; ++x)
-            row[x] = Blend(row[x], color, alpha[x - x0]);
+        for (int x = x0; x < x1; ++x) {
+            // Most of a mask is empty or full ink: those pixels need no arithmetic.
+            const unsigned a = alpha[x - x0];
+            if (a == 255)
+                row[x] = color;
+            else if (a != 0)
+                row[x] = Blend(row[x], color, a);
+        }
     }
 }
 

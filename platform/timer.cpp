@@ -12,6 +12,15 @@ TimerClock::time_point SteadyNow() {
 
 NowFunction CurrentNow = &SteadyNow;
 
+bool Counting = false;
+
+// Never destroyed, like the list of timers below: a timer counts its last
+// running time when it is destroyed at exit.
+std::map<unsigned, IntervalStatistics>& Counted() {
+    static auto* counted = new std::map<unsigned, IntervalStatistics>;
+    return *counted;
+}
+
 // Never destroyed: timers owned by static objects (the application's main
 // form) unregister themselves at exit, after this file's statics are gone.
 std::vector<TTimer*>& LiveTimers() {
@@ -30,6 +39,7 @@ TTimer::TTimer() {
 }
 
 TTimer::~TTimer() {
+    CountRunning();
     std::erase(LiveTimers(), this);
 }
 
@@ -37,6 +47,7 @@ void TTimer::SetInterval(unsigned milliseconds) {
     if (milliseconds == Interval_) {
         return; // the game sets its interval after every move and relies on this
     }
+    CountRunning();
     Interval_ = milliseconds;
     if (Enabled_) {
         Restart();
@@ -47,6 +58,7 @@ void TTimer::SetEnabled(bool enabled) {
     if (enabled == Enabled_) {
         return;
     }
+    CountRunning();
     Enabled_ = enabled;
     if (enabled) {
         Restart();
@@ -54,7 +66,19 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::Restart() {
-    Deadline_ = TimerNow() + std::chrono::milliseconds(Interval_);
+    RunningSince_ = TimerNow();
+    Deadline_ = RunningSince_ + std::chrono::milliseconds(Interval_);
+}
+
+void TTimer::CountRunning() {
+    if (!Counting) {
+        return;
+    }
+    const auto now = TimerNow();
+    if (Enabled_ && Interval_ != 0) {
+        Counted()[Interval_].Running += now - RunningSince_;
+    }
+    RunningSince_ = now;
 }
 
 // An interval of 0 stops the timer, as the desktop's timers do.
@@ -102,11 +126,31 @@ void FireDueTimers(TimerClock::time_point now) {
         const auto interval = std::chrono::milliseconds(timer.Interval_);
         const auto next = *deadline + interval;
         timer.Deadline_ = next > now ? next : now + interval;
+        if (Counting) {
+            ++Counted()[timer.Interval_].Ticks;
+        }
         // A copy, because the handler may destroy the timer it belongs to.
         if (const auto handler = timer.OnTimer) {
             handler();
         }
     }
+}
+
+void StartTimerStatistics() {
+    Counting = true;
+    for (TTimer* timer : LiveTimers()) {
+        timer->RunningSince_ = TimerNow();
+    }
+}
+
+std::map<unsigned, IntervalStatistics> TimerStatistics() {
+    std::map<unsigned, IntervalStatistics> statistics = Counted();
+    for (const TTimer* timer : LiveTimers()) {
+        if (timer->Enabled_ && timer->Interval_ != 0) {
+            statistics[timer->Interval_].Running += TimerNow() - timer->RunningSince_;
+        }
+    }
+    return statistics;
 }
 
 void SetTimerNowFunction(NowFunction now) {

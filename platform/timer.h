@@ -1,12 +1,21 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace falvik {
 
 using TimerClock = std::chrono::steady_clock;
+
+// What the timers did at one interval: the ticks they delivered and how long
+// they ran.
+struct IntervalStatistics {
+    std::uint64_t Ticks = 0;
+    TimerClock::duration Running{};
+};
 
 // A timer that calls OnTimer every Interval milliseconds while enabled.
 // Enabling it, or changing its interval while it is enabled, starts the
@@ -32,11 +41,16 @@ public:
 
 private:
     friend void FireDueTimers(TimerClock::time_point now);
+    friend void StartTimerStatistics();
+    friend std::map<unsigned, IntervalStatistics> TimerStatistics();
     void Restart();
+    // Adds the time run at the current interval to the statistics.
+    void CountRunning();
 
     unsigned Interval_ = 1000;
     bool Enabled_ = false;
     TimerClock::time_point Deadline_{};
+    TimerClock::time_point RunningSince_{};
 };
 
 // The earliest deadline of all enabled timers; empty when none is enabled.
@@ -44,6 +58,13 @@ std::optional<TimerClock::time_point> NextTimerDeadline();
 
 // Ticks, once each, every enabled timer whose deadline is not after now.
 void FireDueTimers(TimerClock::time_point now);
+
+// Starts counting ticks and running time by interval, for the run-time
+// measurements; until then the timers count nothing.
+void StartTimerStatistics();
+
+// The counts by interval in milliseconds, the timers still running included.
+std::map<unsigned, IntervalStatistics> TimerStatistics();
 
 // The clock the timers read. Tests replace it to step time by hand.
 using NowFunction = TimerClock::time_point (*)();

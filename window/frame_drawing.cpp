@@ -11,14 +11,22 @@ void TPelgoFRM::FormPaint() {
     const TRect all = Rect(0, 0, BackImage->Width(), BackImage->Height());
     back.Pen.Color = Color;
     back.Brush.Color = Color;
-    back.Rectangle(all.Left, all.Top, all.Right, all.Bottom);
+    // The back buffer is cleared black around the title strip (the whole width
+    // at the top) and the well, which are copied over it whole: clearing under
+    // them too would be overwritten pixel for pixel. The preview is small and
+    // cleared with the rest.
+    const TRect well = Rect(S(5), S(35), S(5) + WellImage->Width(), S(35) + WellImage->Height());
+    const int titleBottom = TitleImage->Height();
+    back.Rectangle(all.Left, titleBottom, all.Right, well.Top);
+    back.Rectangle(all.Left, well.Top, well.Left, well.Bottom);
+    back.Rectangle(well.Right, well.Top, all.Right, well.Bottom);
+    back.Rectangle(all.Left, well.Bottom, all.Right, all.Bottom);
 
     back.CopyRect(Rect(0, 0, TitleImage->Width(), TitleImage->Height()), TitleImage->Canvas,
                   Rect(0, 0, TitleImage->Width(), TitleImage->Height()));
 
     DrawWell();
-    back.CopyRect(Rect(S(5), S(35), S(5) + WellImage->Width(), S(35) + WellImage->Height()),
-                  WellImage->Canvas, Rect(0, 0, WellImage->Width(), WellImage->Height()));
+    back.CopyRect(well, WellImage->Canvas, Rect(0, 0, WellImage->Width(), WellImage->Height()));
 
     DrawNext();
     const int nextX = S(138) + 2;
@@ -51,9 +59,16 @@ void TPelgoFRM::DrawWell() {
     const int height = WellImage->Height();
     canvas.Pen.Color = Color;
     canvas.Brush.Color = Color;
-    canvas.Rectangle(0, 0, width, height);
+    // With empty cells drawn, the cells cover the whole inside of the frame
+    // and would overwrite the black fills pixel for pixel: then only the grey
+    // frame is drawn, which spares a frame two passes over the well.
+    if (!DrawEmptyCells) {
+        canvas.Rectangle(0, 0, width, height);
+    }
     canvas.Pen.Color = LineColor;
+    canvas.Brush.Style = DrawEmptyCells ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
     canvas.Rectangle(0, 0, width, height);
+    canvas.Brush.Style = TBrushStyle::bsSolid;
 
     const int C = S(12);
     for (int c = 0; c < WellColumns; ++c) {

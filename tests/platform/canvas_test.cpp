@@ -191,6 +191,54 @@ TEST(CanvasTest, CopyRectOntoItsOwnCanvas) {
     EXPECT_EQ(Read(bitmap), (Picture{"1212", "3434"}));
 }
 
+// Frames fill and copy rows of every length, a one-pixel side as well as the
+// whole width of the window: each pixel of a wide bitmap is checked.
+TEST(CanvasTest, RowsOfEveryLengthAreFilledAndCopiedExactly) {
+    constexpr int Width = 150;
+    constexpr int Height = 5;
+    const auto sourceColor = [](int x, int y) { return static_cast<TColor>(0x10000 * y + x + 1); };
+    TBitmap source;
+    source.SetSize(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            source.ScanLine(y)[x] = sourceColor(x, y);
+
+    for (const TRect area : {Rect(-1, -1, Width + 1, Height + 1), Rect(0, 0, Width, Height),
+                             Rect(3, 1, 140, 5), Rect(5, 0, 12, 4), Rect(7, 0, 8, 5)}) {
+        SCOPED_TRACE(testing::Message() << "rectangle " << area.Left << ".." << area.Right);
+        TBitmap bitmap;
+        bitmap.SetSize(Width, Height);
+        bitmap.Canvas.Pen.Color = PenColor;
+        bitmap.Canvas.Brush.Color = BrushColor;
+        bitmap.Canvas.Rectangle(area.Left, area.Top, area.Right, area.Bottom);
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const bool inside =
+                    x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+                const bool edge =
+                    x == area.Left || x == area.Right - 1 || y == area.Top || y == area.Bottom - 1;
+                const TColor expected = !inside ? clBlack : edge ? PenColor : BrushColor;
+                ASSERT_EQ(bitmap.Pixel(x, y), expected) << "at " << x << ", " << y;
+            }
+        }
+    }
+
+    for (const int width : {1, 4, 7, 63, 64, 66, 149}) {
+        SCOPED_TRACE(testing::Message() << "copy of width " << width);
+        TBitmap bitmap;
+        bitmap.SetSize(Width, Height);
+        bitmap.Canvas.CopyRect(Rect(1, 1, 1 + width, Height), source.Canvas,
+                               Rect(0, 0, width, Height - 1));
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const bool copied = x >= 1 && x < 1 + width && y >= 1;
+                ASSERT_EQ(bitmap.Pixel(x, y), copied ? sourceColor(x - 1, y - 1) : clBlack)
+                    << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(BitmapTest, ResizingKeepsTheTopLeftPixelsAndAddsBlackOnes) {
     TBitmap bitmap;
     EXPECT_EQ(bitmap.Width(), 0);
@@ -209,6 +257,15 @@ TEST(BitmapTest, ResizingKeepsTheTopLeftPixelsAndAddsBlackOnes) {
     EXPECT_EQ(bitmap.Height(), 2);
     bitmap.SetWidth(1);
     EXPECT_EQ(Read(bitmap), (Picture{".", "."}));
+
+    // Shrunk and grown again within the storage it had: no old pixel returns.
+    Paint(bitmap, {"1234", "5612", "3456"});
+    bitmap.SetSize(2, 2);
+    EXPECT_EQ(Read(bitmap), (Picture{"12", "56"}));
+    bitmap.SetSize(3, 3);
+    EXPECT_EQ(Read(bitmap), (Picture{"12.", "56.", "..."}));
+    bitmap.SetSize(2, 4);
+    EXPECT_EQ(Read(bitmap), (Picture{"12", "56", "..", ".."}));
 }
 
 } // namespace

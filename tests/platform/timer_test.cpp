@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace falvik {
 namespace {
@@ -174,6 +175,43 @@ TEST_F(TimerTest, NextDeadlineIsTheEarliestOfTheEnabledTimers) {
     EXPECT_EQ(fastTicks, 1);
     EXPECT_EQ(slowTicks, 0);
     EXPECT_EQ(NextTimerDeadline(), At(300ms));
+}
+
+// The run-time measurements read the ticks and the running time at each
+// interval; the intervals here are used by no other test.
+TEST_F(TimerTest, StatisticsCountTicksAndRunningTimeByInterval) {
+    StartTimerStatistics();
+    const auto before = TimerStatistics();
+    const auto counted = [&](unsigned interval) {
+        const IntervalStatistics now = TimerStatistics()[interval];
+        const auto earlier = before.find(interval);
+        return earlier == before.end() ? std::make_pair(now.Ticks, now.Running)
+                                       : std::make_pair(now.Ticks - earlier->second.Ticks,
+                                                        now.Running - earlier->second.Running);
+    };
+    TTimer timer;
+    timer.OnTimer = [] {};
+    timer.SetInterval(7);
+    timer.SetEnabled(true);
+    FireAt(7ms);
+    FireAt(14ms);
+    FireAt(30ms); // late: one tick
+    FakeNow = Start + 30ms;
+    timer.SetInterval(9);
+    FireAt(39ms);
+    FakeNow = Start + 45ms;
+    timer.SetEnabled(false);
+    FakeNow = Start + 60ms;
+    EXPECT_EQ(counted(7), std::make_pair(std::uint64_t{3}, TimerClock::duration{30ms}));
+    EXPECT_EQ(counted(9), std::make_pair(std::uint64_t{1}, TimerClock::duration{15ms}))
+        << "a disabled timer's time stops";
+
+    TTimer running;
+    running.SetInterval(11);
+    running.SetEnabled(true);
+    FakeNow = Start + 65ms;
+    EXPECT_EQ(counted(11), std::make_pair(std::uint64_t{0}, TimerClock::duration{5ms}))
+        << "a running timer's time so far";
 }
 
 } // namespace

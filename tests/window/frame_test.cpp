@@ -104,6 +104,48 @@ TEST_F(FrameTest, FixedCellsAndTheFallingFigureShowInTheirTiles) {
             ASSERT_EQ(Frame().Pixel(5 + x, 35 + y), well.Pixel(x, y));
 }
 
+// Inside its frame the well image is nothing but cells: each pixel is its
+// cell's tile, or black for an empty cell when empty cells are not drawn,
+// whatever the frames before it showed.
+TEST_F(FrameTest, EveryPixelInsideTheWellFrameBelongsToItsCell) {
+    for (const bool drawEmpty : {true, false}) {
+        for (const int f8Presses : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "empty cells drawn " << drawEmpty << ", F8 x" << f8Presses);
+            SetUp();
+            for (int i = 0; i < f8Presses; ++i)
+                KeyUp(VK_F8);
+            Form->DrawEmptyCells = drawEmpty;
+            KeyUp(VK_F2);
+            Well[2][19] = 3;
+            CurFigure = TFigure{Shapes[0], 4, 4, 15};
+            Form->DoPaint();
+            CurFigure = TFigure{Shapes[0], 4, 6, 2}; // the old place must not show
+            Form->DoPaint();
+
+            const int C = Form->TileImage->Height();
+            const auto valueAt = [&](int c, int r) -> int {
+                for (const TCell& cell : CurFigure.Cells)
+                    if (CurFigure.X + cell.X == c && CurFigure.Y + cell.Y == r)
+                        return CurFigure.Color;
+                return Well[c][r];
+            };
+            const TBitmap& well = *Form->WellImage;
+            for (int y = 1; y <= 20 * C; ++y) {
+                for (int x = 1; x <= 10 * C; ++x) {
+                    const int v = valueAt((x - 1) / C, (y - 1) / C);
+                    const TColor expected =
+                        v == 0 && !drawEmpty
+                            ? clBlack
+                            : Form->TileImage->Pixel(C * v + (x - 1) % C, (y - 1) % C);
+                    ASSERT_EQ(well.Pixel(x, y), expected) << "at " << x << "," << y;
+                }
+            }
+            TearDown();
+        }
+    }
+}
+
 TEST_F(FrameTest, TheUprightStraightFigureFillsThePreviewTopToBottom) {
     NextFigure = TFigure{Shapes[5], 4, 4, 0};
     RotateFigure(NextFigure);
@@ -131,6 +173,52 @@ TEST_F(FrameTest, SpeedAndScoreAreWrittenInPlainDecimal) {
     Form->DoPaint();
     ExpectPanelText(132, 190, "7");
     ExpectPanelText(132, 240, "10250");
+}
+
+// The frame is the game's drawing done step by step, on a back buffer that
+// last showed a different game: nothing of the earlier frame remains.
+TEST_F(FrameTest, TheFrameIsTheImagesAndTextsOnBlack) {
+    for (const int f8Presses : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "F8 x" << f8Presses);
+        SetUp();
+        for (int i = 0; i < f8Presses; ++i)
+            KeyUp(VK_F8);
+        KeyUp(VK_F2);
+        Speed = 10;
+        Score = 88888;
+        Form->DoPaint();
+        Speed = 1;
+        Score = 7;
+        Form->DoPaint();
+
+        const auto S = [&](int k) { return static_cast<int>(k * Form->Scale); };
+        TBitmap expected;
+        expected.SetSize(Frame().Width(), Frame().Height());
+        TCanvas& canvas = expected.Canvas;
+        canvas.Pen.Color = clBlack;
+        canvas.Brush.Color = clBlack;
+        canvas.Rectangle(0, 0, expected.Width(), expected.Height());
+        const auto copy = [&](const TBitmap& image, int x, int y) {
+            canvas.CopyRect(Rect(x, y, x + image.Width(), y + image.Height()), image.Canvas,
+                            Rect(0, 0, image.Width(), image.Height()));
+        };
+        copy(*Form->TitleImage, 0, 0);
+        copy(*Form->WellImage, S(5), S(35));
+        copy(*Form->NextImage, S(138) + 2, S(100));
+        canvas.Font = Form->BackImage->Canvas.Font;
+        canvas.Font.Color = Grey;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const std::pair<int, const char*> texts[] = {{40, "Нажмите"},    {60, "кнопку F1!"},
+                                                     {170, "Скорость:"}, {190, "1"},
+                                                     {220, "Очки:"},     {240, "7"}};
+        for (const auto& [y, text] : texts)
+            canvas.TextOut(S(130) + 2, S(y), text);
+
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(Frame().Pixel(x, y), expected.Pixel(x, y)) << "at " << x << "," << y;
+        TearDown();
+    }
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+// What the run-time measurements (bench/measure) ask of the X server, as a
+// player's desktop would see it:
+//   x_probe wm                      waits for the window manager to run
+//   x_probe window PID              waits for the process's window, prints its
+//                                   client size as "WIDTH HEIGHT"
+//   x_probe keys PID KEYSYM...      focuses that window and presses and
+//                                   releases each key (F2, Escape ...)
+//   x_probe first-frame MS PROGRAM [ARGUMENTS...]
+//                                   starts the program, watches its window for
+//                                   MS milliseconds and prints the milliseconds
+//                                   from the start until the window first
+//                                   showed what it shows at the end (looked
+//                                   at every 2 ms); then ends the program
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "x_probe: %s\n", what.c_str());
+    std::exit(1);
+}
+
+std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* items = reinterpret_cast<unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+// The viewable top-level window of the process, if it has one yet.
+std::optional<Window> WindowOf(Display* display, pid_t pid) {
+    for (const unsigned long window :
+         Property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const auto owner = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
+        XWindowAttributes attributes{};
+        if (!owner.empty() && static_cast<pid_t>(owner[0]) == pid &&
+            XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+Window WaitForWindow(Display* display, pid_t pid) {
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+        if (const auto window = WindowOf(display, pid))
+            return *window;
+        std::this_thread::sleep_for(2ms);
+    }
+    Fail("no window of process " + std::to_string(pid) + " appeared");
+}
+
+// The window's pixels as the screen shows them, as the server sends them;
+// empty while they cannot be read.
+std::vector<char> Pixels(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<char> pixels(image->data,
+                             image->data + static_cast<std::ptrdiff_t>(image->bytes_per_line) *
+                                               image->height);
+    XDestroyImage(image);
+    return pixels;
+}
+
+int WaitForWindowManager(Display* display) {
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+        if (!Property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                 .empty())
+            return 0;
+        std::this_thread::sleep_for(10ms);
+    }
+    Fail("no window manager started");
+}
+
+int PrintSize(Display* display, pid_t pid) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, WaitForWindow(display, pid), &attributes);
+    std::printf("%d %d\n", attributes.width, attributes.height);
+    return 0;
+}
+
+int PressKeys(Display* display, pid_t pid, char** names, int count) {
+    XSetInputFocus(display, WaitForWindow(display, pid), RevertToParent, CurrentTime);
+    XSync(display, False);
+    for (int i = 0; i < count; ++i) {
+        const KeySym keysym = XStringToKeysym(names[i]);
+        if (keysym == NoSymbol)
+            Fail(std::string("unknown key ") + names[i]);
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        // Faster than this, a release and the next press read as auto-repeat.
+        std::this_thread::sleep_for(10ms);
+    }
+    XSync(display, False);
+    return 0;
+}
+
+int TimeFirstFrame(Display* display, int watchMilliseconds, char** program) {
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(program[0], program);
+        _exit(127);
+    }
+    const auto end = start + std::chrono::milliseconds(watchMilliseconds);
+    std::optional<Window> window;
+    std::vector<char> shown;
+    auto shownSince = start;
+    while (Clock::now() < end) {
+        if (!window)
+            window = WindowOf(display, pid);
+        if (window) {
+            std::vector<char> pixels = Pixels(display, *window);
+            if (!pixels.empty() && pixels != shown) {
+                shownSince = Clock::now();
+                shown = std::move(pixels);
+            }
+        }
+        // Each look costs the server and this probe a copy of the window: often
+        // enough to time a start of some tens of milliseconds, rarely enough to
+        // leave the machine to the program.
+        std::this_thread::sleep_for(2ms);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (shown.empty())
+        Fail(std::string(program[0]) + " showed no window");
+    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(shownSince - start).count());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: x_probe wm | window PID | keys PID KEYSYM... | "
+                             "first-frame MS PROGRAM [ARGUMENTS...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        Fail("cannot open the display");
+    const std::string command = argv[1];
+    if (command == "wm")
+        return WaitForWindowManager(display);
+    if (argc < 3)
+        Fail("too few arguments for " + command);
+    if (command == "window")
+        return PrintSize(display, static_cast<pid_t>(std::atoi(argv[2])));
+    if (command == "keys")
+        return PressKeys(display, static_cast<pid_t>(std::atoi(argv[2])), argv + 3, argc - 3);
+    if (command == "first-frame" && argc >= 4)
+        return TimeFirstFrame(display, std::atoi(argv[2]), argv + 3);
+    Fail("unknown command " + command);
+}
