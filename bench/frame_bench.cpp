@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
+#include "ratio_reporter.h"
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/application.h"

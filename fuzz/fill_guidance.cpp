@@ -1,4 +1,4 @@
-#include "fuzz/fill_guidance.h"
+#include "fill_guidance.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/steps.h"
+#include "steps.h"
 #include "model/random.h"
 #include "model/well.h"
 

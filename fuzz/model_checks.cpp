@@ -1,4 +1,4 @@
-#include "fuzz/model_checks.h"
+#include "model_checks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fuzz/fill_guidance.h"
-#include "fuzz/model_checks.h"
-#include "fuzz/steps.h"
+#include "fill_guidance.h"
+#include "model_checks.h"
+#include "steps.h"
 #include "model/random.h"
 #include "model/well.h"
 

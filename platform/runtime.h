@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "model/random.h"
-
 namespace falvik {
 
 // The number truncated toward zero, never rounded.

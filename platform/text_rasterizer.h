@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/graphics.h"
@@ -28,7 +29,14 @@ public:
     virtual void Draw(TBitmap& target, int x, int y, const TFont& font, std::string_view utf8) = 0;
 };
 
-// The program's text rasteriser, made on first use.
+// How the desktop's backend makes its text rasteriser. It installs this when
+// the application starts; the rasteriser itself is made on first use, so a
+// program that draws no text never loads a font.
+using TextRasterizerMaker = std::unique_ptr<TextRasterizer> (*)();
+void InstallTextRasterizer(TextRasterizerMaker make);
+
+// The program's text rasteriser. Raises PlatformError when no backend has
+// installed one.
 TextRasterizer& DefaultTextRasterizer();
 
 } // namespace falvik

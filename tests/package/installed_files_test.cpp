@@ -11,13 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/package/help_authors.h"
-#include "tests/package/run_command.h"
-#include "tests/package/temporary_directory.h"
+#include "help_authors.h"
+#include "support/run_command.h"
+#include "support/temporary_directory.h"
 #include "window/game_icon.h"
 
 namespace falvik::package {
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 

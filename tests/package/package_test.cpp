@@ -11,18 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/frame_reader.h"
-#include "tests/e2e/game_process.h"
-#include "tests/e2e/x_session.h"
-#include "tests/package/help_authors.h"
-#include "tests/package/run_command.h"
-#include "tests/package/temporary_directory.h"
+#include "support/frame_reader.h"
+#include "support/game_process.h"
+#include "support/x_session.h"
+#include "help_authors.h"
+#include "support/run_command.h"
+#include "support/temporary_directory.h"
 
 // After the harness: Xlib's macros would clash with the test framework's names.
 #include <X11/Xutil.h>
 
 namespace falvik::package {
 namespace {
+
+using namespace support;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -145,9 +147,9 @@ TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesN
         ASSERT_EQ(package.Install().ExitStatus, 0) << package.Install().Output;
         ASSERT_TRUE(IsInstalled("falvik"));
 
-        e2e::XSession x;
-        e2e::GameProcess game(*binary, x.DisplayName());
-        const auto window = e2e::FindWindow(x, game.Pid(), "Falvik");
+        support::XSession x;
+        support::GameProcess game(*binary, x.DisplayName());
+        const auto window = support::FindWindow(x, game.Pid(), "Falvik");
         ASSERT_TRUE(window.has_value()) << "the installed game showed no window";
         // The desktop tells the game's windows by their class, named as its entry.
         XClassHint hint{};
@@ -157,10 +159,10 @@ TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesN
         XFree(hint.res_class);
         x.Focus(*window);
         TBitmap shot;
-        EXPECT_TRUE(e2e::WaitFor(
+        EXPECT_TRUE(support::WaitFor(
             [&] {
                 x.Screenshot(x.WindowGeometry(*window), shot);
-                return e2e::FrameReader(shot).PreviewHasFigure();
+                return support::FrameReader(shot).PreviewHasFigure();
             },
             5s))
             << "the installed game drew no frame";

@@ -14,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/frame_reader.h"
-#include "tests/e2e/game_process.h"
-#include "tests/e2e/x_session.h"
+#include "support/frame_reader.h"
+#include "support/game_process.h"
+#include "support/x_session.h"
 
 namespace falvik::e2e {
 namespace {
+
+using namespace support;
 
 using namespace std::chrono_literals;
 using Milliseconds = std::chrono::milliseconds;

@@ -1,4 +1,4 @@
-#include "tests/window/pelgo_fixture.h"
+#include "pelgo_fixture.h"
 
 namespace falvik {
 namespace {

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "tests/window/pelgo_fixture.h"
+#include "pelgo_fixture.h"
 #include "window/game_icon.h"
 
 namespace falvik {

@@ -1,0 +1,310 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/application.h"
+#include "platform/platform_error.h"
+#include "platform/pressed_keys.h"
+#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/x11_display.h"
+
+namespace falvik {
+namespace {
+
+// The message loop's state beside the main form itself.
+struct LoopState {
+    FormWindow* MainWindow = nullptr;
+    ModalWindow* Modal = nullptr;
+    // Keys whose key-down the main form received: only their key-ups reach it.
+    PressedKeys Pressed;
+};
+
+// Defined before Application, whose destructor still uses it.
+LoopState Loop;
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Where a Wayland client finds its compositor's socket.
+std::filesystem::path WaylandSocket(const std::string& display) {
+    const std::filesystem::path path(display);
+    return path.is_absolute() ? path : EnvironmentValue("XDG_RUNTIME_DIR") / path;
+}
+
+struct VideoChoice {
+    std::string Driver;
+    std::string FailurePrefix; // what the error line says when it cannot start
+};
+
+// Picks the video driver ourselves: left to itself, SDL falls back to an
+// offscreen driver when there is no display (and the game would run on
+// invisibly), and probing for Wayland makes libwayland write to stderr.
+VideoChoice ChooseVideoDriver() {
+    if (const std::string driver = EnvironmentValue("SDL_VIDEODRIVER"); !driver.empty()) {
+        return {driver, "cannot start the video driver \"" + driver + "\""};
+    }
+    if (const std::string display = EnvironmentValue("DISPLAY"); !display.empty()) {
+        return {"x11", "cannot open display \"" + display + "\""};
+    }
+    if (const std::string display = EnvironmentValue("WAYLAND_DISPLAY"); !display.empty()) {
+        const std::string prefix = "cannot open Wayland display \"" + display + "\"";
+        std::error_code error;
+        if (!std::filesystem::is_socket(WaylandSocket(display), error)) {
+            throw PlatformError(prefix + ": its socket does not exist");
+        }
+        return {"wayland", prefix};
+    }
+    throw PlatformError("no display: DISPLAY is not set");
+}
+
+bool MainFormClosed() {
+    return Loop.MainWindow != nullptr && Loop.MainWindow->Closed;
+}
+
+// The windows whose pixels the loop puts on screen; either may be missing.
+std::array<FormWindow*, 2> PresentedWindows() {
+    return {Loop.MainWindow, Loop.Modal ? &Loop.Modal->Window() : nullptr};
+}
+
+// Sleeps until an event arrives or the earliest timer or present deadline
+// passes. True when an event was received into event.
+bool WaitForEvent(SDL_Event& event) {
+    std::optional<TimerClock::time_point> wake = NextTimerDeadline();
+    for (FormWindow* window : PresentedWindows()) {
+        const auto due = window ? window->PresentDue() : std::nullopt;
+        if (due && (!wake || *due < *wake)) {
+            wake = due;
+        }
+    }
+    if (!wake) {
+        if (SDL_WaitEvent(&event) == 0) {
+            throw PlatformError(std::string("cannot wait for events: ") + SDL_GetError());
+        }
+        return true;
+    }
+    const auto now = TimerNow();
+    if (*wake <= now) {
+        return SDL_PollEvent(&event) == 1;
+    }
+    // SDL waits in whole milliseconds. Rounded up, every 1 ms tick would wait
+    // up to a millisecond too long and the fastest level would lose a fifth
+    // of its pace; so the whole milliseconds are waited for events and the
+    // rest is slept, events then arriving at most that fraction late.
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(*wake - now).count();
+    if (milliseconds > 0) {
+        const int timeout =
+            static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
+        return SDL_WaitEventTimeout(&event, timeout) == 1;
+    }
+    std::this_thread::sleep_for(*wake - now);
+    return SDL_PollEvent(&event) == 1;
+}
+
+void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
+    const TKey virtualKey = KeyCodeFromSdl(key.keysym.sym);
+    if (key.type == SDL_KEYUP) {
+        // A key released while a modal window was open is forgotten as well.
+        const bool seen = Loop.Pressed.Release(virtualKey);
+        if (seen && Loop.Modal == nullptr) {
+            form.DoKeyUp(virtualKey);
+            form.Window().MarkDirty();
+        }
+        return;
+    }
+    if (virtualKey == 0 || Loop.Modal != nullptr) {
+        return;
+    }
+    Loop.Pressed.Press(virtualKey);
+    form.DoKeyDown(virtualKey);
+    form.Window().MarkDirty();
+}
+
+void HandleMainWindowEvent(TForm& form, const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        form.DoPaint();
+        form.Window().MarkDirty();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: // the surface now has the new size
+        form.Window().MarkDirty();
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        form.Window().UpdateRefresh();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        form.Close();
+        break;
+    default:
+        break;
+    }
+}
+
+Uint32 ModalWindowId() {
+    return Loop.Modal ? Loop.Modal->Window().Id : 0;
+}
+
+void Dispatch(TForm* form, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        if (form) {
+            form->Close();
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (Loop.Modal && event.type == SDL_KEYDOWN) {
+            Loop.Modal->HandleEvent(event);
+        }
+        if (form) {
+            DeliverKey(*form, event.key);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (Loop.Modal && event.button.windowID == ModalWindowId()) {
+            Loop.Modal->HandleEvent(event);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (form && event.window.windowID == form->Window().Id) {
+            HandleMainWindowEvent(*form, event.window);
+        } else if (Loop.Modal && event.window.windowID == ModalWindowId()) {
+            Loop.Modal->HandleEvent(event);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Asked for by the run-time measurements (bench/measure): how many ticks the
+// timers delivered at each interval and over how long, on stderr at exit.
+constexpr const char* TimerStatisticsVariable = "FALVIK_TIMER_STATISTICS";
+
+void ReportTimerStatistics() {
+    for (const auto& [interval, counted] : TimerStatistics()) {
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(counted.Running).count();
+        std::fprintf(stderr, "timer interval %u ms: %llu ticks in %.1f ms\n", interval,
+                     static_cast<unsigned long long>(counted.Ticks), milliseconds);
+    }
+}
+
+void PresentDueWindows(TimerClock::time_point now) {
+    for (FormWindow* window : PresentedWindows()) {
+        const auto due = window ? window->PresentDue() : std::nullopt;
+        if (due && *due <= now) {
+            window->Present(now);
+        }
+    }
+}
+
+} // namespace
+
+TApplication Application;
+
+void SetModalWindow(ModalWindow* modal) {
+    Loop.Modal = modal;
+}
+
+FormWindow* MainFormWindow() {
+    return Loop.MainWindow;
+}
+
+void TApplication::Initialize() {
+    if (Initialized_) {
+        return;
+    }
+    const VideoChoice choice = ChooseVideoDriver();
+    // An environment variable of the same name wins over these hints, as SDL
+    // intends. The software surface keeps the GL stack out (9 MB resident
+    // instead of 99), and a puzzle game does not hold off the screen saver.
+    static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
+    static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
+    static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
+    if (choice.Driver == "x11") {
+        HandleX11ErrorsOurselves();
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
+    }
+    SDL_StopTextInput(); // the game reads keys, not text: no input method
+    InstallTextRasterizer(&MakeFreeTypeTextRasterizer);
+    if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+        StartTimerStatistics();
+    }
+    Initialized_ = true;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    Title_ = title;
+}
+
+void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
+    MainForm_ = std::move(form);
+    FormWindow& window = MainForm_->Window();
+    Loop.MainWindow = &window;
+    MainForm_->DoCreate(); // sets the client size
+    const int display = SDL_GetWindowDisplayIndex(window.Window);
+    const int centre = SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display);
+    window.ShowAt(centre, centre);
+    MainForm_->DoPaint();
+    window.Present(TimerNow());
+}
+
+void TApplication::Run() {
+    if (MainForm_) {
+        ProcessMessagesUntil([] { return false; });
+        MainForm_->DoDestroy();
+        if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
+            ReportTimerStatistics();
+        }
+    }
+    Terminate();
+}
+
+void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
+    while (!done() && !MainFormClosed()) {
+        SDL_Event event;
+        if (WaitForEvent(event)) {
+            Dispatch(MainForm_.get(), event);
+        }
+        const auto now = TimerNow();
+        if (const auto next = NextTimerDeadline(); next && *next <= now) {
+            FireDueTimers(now);
+            if (MainForm_) {
+                MainForm_->Window().MarkDirty();
+            }
+        }
+        PresentDueWindows(TimerNow());
+    }
+}
+
+void TApplication::Terminate() {
+    MainForm_.reset();
+    Loop = LoopState{};
+    if (Initialized_) {
+        // Cleared first: should anything end the program inside SDL_Quit, the
+        // exit handlers' own Terminate must not quit SDL a second time.
+        Initialized_ = false;
+        SDL_Quit();
+    }
+}
+
+TApplication::~TApplication() {
+    Terminate();
+}
+
+} // namespace falvik

@@ -1,0 +1,145 @@
+#include "platform/win32/api.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "platform/application.h"
+#include "platform/platform_error.h"
+#include "platform/timer.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/strings.h"
+#include "platform/win32/window.h"
+
+namespace falvik {
+namespace {
+
+// The message loop's state beside the main form itself.
+struct LoopState {
+    FormWindow* MainWindow = nullptr;
+    UINT_PTR SystemTimer = 0; // 0 while none is set
+    std::optional<TimerClock::time_point> ArmedDeadline;
+};
+
+// Defined before Application, whose destructor still uses it.
+LoopState Loop;
+
+bool MainFormClosed() {
+    return Loop.MainWindow != nullptr && Loop.MainWindow->Closed;
+}
+
+// The system's timer is due: tick the game's timers whose time has come and
+// show what their handlers drew.
+void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
+    Loop.ArmedDeadline.reset(); // a one-shot: the next one is set below
+    FireDueTimers(TimerNow());
+    if (Loop.MainWindow != nullptr) {
+        Loop.MainWindow->Invalidate();
+    }
+    ArmSystemTimer();
+}
+
+void StopSystemTimer() {
+    if (Loop.SystemTimer != 0) {
+        KillTimer(nullptr, Loop.SystemTimer);
+    }
+    Loop.SystemTimer = 0;
+    Loop.ArmedDeadline.reset();
+}
+
+} // namespace
+
+TApplication Application;
+
+FormWindow* MainFormWindow() {
+    return Loop.MainWindow;
+}
+
+void ArmSystemTimer() {
+    const auto deadline = NextTimerDeadline();
+    if (!deadline) {
+        StopSystemTimer();
+        return;
+    }
+    if (deadline == Loop.ArmedDeadline) {
+        return; // already set for this deadline: leave its count-down alone
+    }
+    // Rounded up: waking a little late is harmless, waking early would spin.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - TimerNow()).count();
+    const auto milliseconds = static_cast<UINT>(std::clamp<decltype(wait)>(wait, 1, 0x7FFFFFFF));
+    // A thread timer: every message loop of this thread, the message box's
+    // included, calls OnSystemTimer when it is due.
+    const UINT_PTR timer = SetTimer(nullptr, Loop.SystemTimer, milliseconds, &OnSystemTimer);
+    if (timer == 0) {
+        throw PlatformError(SystemFailure("cannot set the system's timer"));
+    }
+    Loop.SystemTimer = timer;
+    Loop.ArmedDeadline = deadline;
+}
+
+void TApplication::Initialize() {
+    if (Initialized_) {
+        return;
+    }
+    // The game counts every length in screen pixels; without this a desktop
+    // at more than 96 dpi would stretch the window and blur its pixels.
+    SetProcessDPIAware();
+    InstallTextRasterizer([]() -> std::unique_ptr<TextRasterizer> {
+        return std::make_unique<GdiTextRasterizer>();
+    });
+    Initialized_ = true;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    Title_ = title;
+}
+
+void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
+    MainForm_ = std::move(form);
+    FormWindow& window = MainForm_->Window();
+    Loop.MainWindow = &window;
+    MainForm_->DoCreate(); // sets the client size
+    MainForm_->DoPaint();
+    window.ShowCentred();
+    UpdateWindow(window.Handle);
+}
+
+void TApplication::Run() {
+    if (MainForm_) {
+        ProcessMessagesUntil([] { return false; });
+        MainForm_->DoDestroy();
+    }
+    Terminate();
+}
+
+void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
+    ArmSystemTimer();
+    while (!done() && !MainFormClosed()) {
+        MSG message{};
+        const BOOL received = GetMessageW(&message, nullptr, 0, 0);
+        if (received == -1) {
+            throw PlatformError(SystemFailure("cannot read the window messages"));
+        }
+        if (received == 0) { // WM_QUIT: the system asks the program to end
+            if (Loop.MainWindow != nullptr) {
+                Loop.MainWindow->Closed = true;
+            }
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void TApplication::Terminate() {
+    StopSystemTimer();
+    MainForm_.reset();
+    Loop = LoopState{};
+    Initialized_ = false;
+}
+
+TApplication::~TApplication() {
+    Terminate();
+}
+
+} // namespace falvik

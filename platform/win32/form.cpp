@@ -1,0 +1,260 @@
+#include "platform/win32/api.h"
+
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/platform_error.h"
+#include "platform/win32/strings.h"
+#include "platform/win32/window.h"
+
+namespace falvik {
+namespace {
+
+constexpr wchar_t FormClassName[] = L"FalvikForm";
+
+// Borderless: no frame and no caption bar; of the border icons only the
+// system menu.
+constexpr DWORD FormStyle = WS_POPUP | WS_SYSMENU;
+constexpr DWORD FormExStyle = 0;
+
+// A form's size until its create handler sets the one it wants.
+constexpr int InitialClientWidth = 320;
+constexpr int InitialClientHeight = 240;
+
+TForm* FormOf(HWND handle) {
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+// After a handler has run: its drawing goes on screen with the next paint,
+// and the timers it may have changed are handed to the system's timer.
+void AfterHandler(const FormWindow& window) {
+    window.Invalidate();
+    ArmSystemTimer();
+}
+
+LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOf(handle);
+    if (form == nullptr) { // messages sent while the window is being made
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    FormWindow& window = form->Window();
+    switch (message) {
+    case WM_KEYDOWN: { // repeated by the system while the key is held
+        const auto key = static_cast<TKey>(wParam);
+        window.Pressed.Press(key);
+        form->DoKeyDown(key);
+        AfterHandler(window);
+        return 0;
+    }
+    case WM_KEYUP: {
+        const auto key = static_cast<TKey>(wParam);
+        if (window.Pressed.Release(key)) {
+            form->DoKeyUp(key);
+            AfterHandler(window);
+        }
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return form->DoHitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_ERASEBKGND: // the pixels cover the whole client area
+        return 1;
+    case WM_PAINT:
+        window.Paint();
+        return 0;
+    case WM_CLOSE: // the system's close command
+        form->Close();
+        return 0;
+    default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+// The window class of every form, with the executable's icon in both sizes.
+void RegisterFormClass() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &FormProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(instance, IconResource, IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, IconResource, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    windowClass.lpszClassName = FormClassName;
+    if (RegisterClassExW(&windowClass) == 0) {
+        throw PlatformError(SystemFailure("cannot register the window class"));
+    }
+    registered = true;
+}
+
+RECT WindowRectForClient(int width, int height) {
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, FormStyle, FALSE, FormExStyle);
+    return rect;
+}
+
+MONITORINFO MonitorOf(HWND handle) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &info)) {
+        throw PlatformError(SystemFailure("cannot find the window's display"));
+    }
+    return info;
+}
+
+} // namespace
+
+FormWindow::~FormWindow() {
+    if (Handle != nullptr) {
+        DestroyWindow(Handle);
+    }
+    if (Icon != nullptr) {
+        DestroyIcon(Icon);
+    }
+}
+
+void FormWindow::ShowCentred() const {
+    const RECT display = MonitorOf(Handle).rcMonitor;
+    RECT frame{};
+    GetWindowRect(Handle, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(Handle, nullptr, display.left + (display.right - display.left - width) / 2,
+                 display.top + (display.bottom - display.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(Handle, SW_SHOWNORMAL);
+}
+
+void FormWindow::Resize(int width, int height) {
+    const RECT rect = WindowRectForClient(width, height);
+    SetWindowPos(Handle, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pixels.SetSize(width, height);
+    Invalidate();
+}
+
+void FormWindow::Invalidate() const {
+    InvalidateRect(Handle, nullptr, FALSE);
+}
+
+// Our 0x00RRGGBB pixels are a 32-bit top-down DIB as they are (blue, green,
+// red and an unused byte in memory), so the copy is exact.
+void FormWindow::Paint() const {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(Handle, &paint);
+    const int width = Pixels.Width();
+    const int height = Pixels.Height();
+    if (dc != nullptr && width > 0 && height > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // rows top to bottom
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                          static_cast<UINT>(height), Pixels.ScanLine(0), &info, DIB_RGB_COLORS);
+    }
+    EndPaint(Handle, &paint);
+}
+
+TForm::TForm() : Window_(std::make_unique<FormWindow>()) {
+    RegisterFormClass();
+    const RECT rect = WindowRectForClient(InitialClientWidth, InitialClientHeight);
+    Window_->Handle = CreateWindowExW(
+        FormExStyle, FormClassName, WideFromUtf8(Application.Title()).c_str(), FormStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (Window_->Handle == nullptr) {
+        throw PlatformError(SystemFailure("cannot create a window"));
+    }
+    Window_->Pixels.SetSize(InitialClientWidth, InitialClientHeight);
+    // From here on the window's messages reach this form's handlers.
+    SetWindowLongPtrW(Window_->Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TForm::~TForm() = default;
+
+int TForm::ClientWidth() const {
+    return Window_->Pixels.Width();
+}
+int TForm::ClientHeight() const {
+    return Window_->Pixels.Height();
+}
+void TForm::SetClientWidth(int width) {
+    Window_->Resize(width, ClientHeight());
+}
+void TForm::SetClientHeight(int height) {
+    Window_->Resize(ClientWidth(), height);
+}
+
+int TForm::Left() const {
+    POINT corner{0, 0};
+    ClientToScreen(Window_->Handle, &corner);
+    return corner.x;
+}
+
+int TForm::Top() const {
+    POINT corner{0, 0};
+    ClientToScreen(Window_->Handle, &corner);
+    return corner.y;
+}
+
+TRect TForm::WorkArea() const {
+    const RECT area = MonitorOf(Window_->Handle).rcWork;
+    return Rect(area.left, area.top, area.right, area.bottom);
+}
+
+TCanvas& TForm::Canvas() {
+    return Window_->Pixels.Canvas;
+}
+
+void TForm::SetIcon(const TBitmap& icon) {
+    const int width = icon.Width();
+    const int height = icon.Height();
+    // The icon is opaque: our pixels carry no alpha, and the mask is all clear.
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(icon.Pixel(x, y) | 0xFF000000u);
+        }
+    }
+    const std::vector<std::uint8_t> mask(static_cast<std::size_t>((width + 15) / 16 * 2) * height);
+    const HBITMAP colorBitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+    const HBITMAP maskBitmap = CreateBitmap(width, height, 1, 1, mask.data());
+    ICONINFO info{TRUE, 0, 0, maskBitmap, colorBitmap};
+    const HICON handle = CreateIconIndirect(&info);
+    DeleteObject(colorBitmap);
+    DeleteObject(maskBitmap);
+    if (handle == nullptr) {
+        throw PlatformError(SystemFailure("cannot make the window icon"));
+    }
+    SendMessageW(Window_->Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
+    if (Window_->Icon != nullptr) {
+        DestroyIcon(Window_->Icon);
+    }
+    Window_->Icon = handle;
+}
+
+// The application's loop ends when its main form is closed; a message wakes
+// it in case it is waiting.
+void TForm::Close() {
+    Window_->Closed = true;
+    ShowWindow(Window_->Handle, SW_HIDE);
+    PostMessageW(Window_->Handle, WM_NULL, 0, 0);
+}
+
+// The system's own answer: the whole client area of a borderless window.
+void TForm::WMNCHitTest(TWMNCHitTest& Message) {
+    Message.Result = static_cast<int>(
+        DefWindowProcW(Window_->Handle, WM_NCHITTEST, 0, MAKELPARAM(Message.XPos, Message.YPos)));
+}
+
+} // namespace falvik

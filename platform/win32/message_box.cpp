@@ -1,0 +1,18 @@
+#include "platform/win32/api.h"
+
+#include "platform/application.h"
+#include "platform/win32/strings.h"
+#include "platform/win32/window.h"
+
+namespace falvik {
+
+// The system's message box, modal to the main form: the form gets no keys
+// while it is open, but the box's own message loop dispatches the system's
+// timer and the form's paints, so the game goes on behind it.
+void ShowMessage(const std::string& Text) {
+    const FormWindow* owner = MainFormWindow();
+    MessageBoxW(owner != nullptr ? owner->Handle : nullptr, WideFromUtf8(Text).c_str(),
+                WideFromUtf8(Application.Title()).c_str(), MB_OK);
+}
+
+} // namespace falvik

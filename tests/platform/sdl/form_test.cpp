@@ -1,0 +1,213 @@
+#include "platform/form.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/sdl/window.h"
+#include "dummy_display.h"
+
+namespace falvik {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A form that writes down what its handlers receive, in a log that outlives it.
+class RecordingForm : public TForm {
+public:
+    static inline std::vector<std::string>* Log = nullptr;
+
+protected:
+    void FormCreate() override {
+        SetClientWidth(204);
+        SetClientHeight(282);
+        Log->push_back("create" + Shown());
+    }
+    void FormDestroy() override { Log->push_back("destroy"); }
+    void FormKeyDown(TKey& Key) override { Log->push_back("down " + std::to_string(Key)); }
+    void FormKeyUp(TKey& Key) override { Log->push_back("up " + std::to_string(Key)); }
+    // Every pixel a different value, so that a screenshot shows any mix-up.
+    void FormPaint() override {
+        TBitmap& frame = Canvas().Target();
+        for (int y = 0; y < frame.Height(); ++y) {
+            for (int x = 0; x < frame.Width(); ++x) {
+                frame.ScanLine(y)[x] =
+                    static_cast<std::uint32_t>((y * 0x10307 + x * 0x40501) & 0xFFFFFF);
+            }
+        }
+        Log->push_back("paint" + Shown());
+    }
+
+private:
+    std::string Shown() {
+        return SDL_GetWindowFlags(Window().Window) & SDL_WINDOW_SHOWN ? " (shown)" : "";
+    }
+};
+
+// A form dragged by a 30 pixel strip at its top.
+class StripForm : public TForm {
+protected:
+    void WMNCHitTest(TWMNCHitTest& Message) override {
+        TForm::WMNCHitTest(Message);
+        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
+            Message.Result = HTCAPTION;
+        }
+    }
+};
+
+class FormTest : public DummyDisplayTest {
+protected:
+    void SetUp() override {
+        DummyDisplayTest::SetUp();
+        RecordingForm::Log = &Log;
+    }
+
+    // Makes the application's main form, as the program does.
+    RecordingForm& MainForm() {
+        RecordingForm* form = nullptr;
+        Application.CreateForm(form);
+        return *form;
+    }
+
+    std::vector<std::string> Log;
+};
+
+TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
+    TForm form;
+    form.SetClientWidth(150);
+    form.SetClientHeight(90);
+    EXPECT_EQ(form.ClientWidth(), 150);
+    EXPECT_EQ(form.ClientHeight(), 90);
+    EXPECT_EQ(form.Canvas().Target().Width(), 150);
+    EXPECT_EQ(form.Canvas().Target().Height(), 90);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(form.Window().Window, &width, &height);
+    EXPECT_EQ(width, 150);
+    EXPECT_EQ(height, 90);
+}
+
+TEST_F(FormTest, HitTestIsClientAreaUnlessTheFormSaysCaption) {
+    TForm plain;
+    EXPECT_EQ(plain.DoHitTest(10, 10), HTCLIENT);
+
+    StripForm strip;
+    SDL_SetWindowPosition(strip.Window().Window, 100, 200);
+    EXPECT_EQ(strip.DoHitTest(105, 229), HTCAPTION);
+    EXPECT_EQ(strip.DoHitTest(105, 230), HTCLIENT);
+
+    // SDL asks with a point in the window; the form answers in screen terms.
+    const SDL_Point inStrip{5, 29};
+    const SDL_Point belowStrip{5, 30};
+    EXPECT_EQ(FormHitTest(strip.Window().Window, &inStrip, &strip), SDL_HITTEST_DRAGGABLE);
+    EXPECT_EQ(FormHitTest(strip.Window().Window, &belowStrip, &strip), SDL_HITTEST_NORMAL);
+}
+
+TEST_F(FormTest, MainFormIsCreatedThenShownCentredThenPainted) {
+    RecordingForm& form = MainForm();
+    EXPECT_EQ(Log, (std::vector<std::string>{"create", "paint (shown)"}));
+
+    SDL_Window* window = form.Window().Window;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Falvik");
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0) << SDL_GetError();
+    EXPECT_EQ(form.Left(), desktop.x + (desktop.w - 204) / 2);
+    EXPECT_EQ(form.Top(), desktop.y + (desktop.h - 282) / 2);
+}
+
+TEST_F(FormTest, TheScreenShowsTheCanvasPixelsExactly) {
+    RecordingForm& form = MainForm();
+    SDL_Window* window = form.Window().Window;
+    const TBitmap& frame = form.Canvas().Target();
+    int mismatches = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            mismatches += ScreenPixel(window, x, y) != frame.Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
+    RecordingForm& form = MainForm();
+    const Uint32 id = form.Window().Id;
+    Log.clear();
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, id);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, id, true); // auto-repeat
+    PushKey(SDL_KEYUP, SDLK_LEFT, id);
+    PushKey(SDL_KEYUP, SDLK_F2, id);       // its key-down was never seen
+    PushKey(SDL_KEYDOWN, SDLK_LSHIFT, id); // no code for it
+    PushKey(SDL_KEYUP, SDLK_LSHIFT, id);
+    PushKey(SDL_KEYDOWN, SDLK_KP_ENTER, id);
+    PushKey(SDL_KEYUP, SDLK_KP_ENTER, id);
+    PushKey(SDL_KEYUP, SDLK_KP_ENTER, id); // a second release is not seen either
+    ProcessPendingEvents();
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
+}
+
+TEST_F(FormTest, AnExposedWindowIsRepainted) {
+    RecordingForm& form = MainForm();
+    Log.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, form.Window().Id);
+    ProcessPendingEvents();
+    EXPECT_EQ(Log, std::vector<std::string>{"paint (shown)"});
+}
+
+TimerClock::time_point FakeNow;
+
+TEST_F(FormTest, ChangedPixelsReachTheScreenOncePerRefresh) {
+    FakeNow = TimerClock::time_point{} + 1h;
+    SetTimerNowFunction([] { return FakeNow; });
+    RecordingForm& form = MainForm(); // presented at once
+    SDL_Window* window = form.Window().Window;
+    const Uint32 id = form.Window().Id;
+    const std::uint32_t before = ScreenPixel(window, 0, 0);
+    const std::uint32_t after = before ^ 0x00FF00;
+
+    // A handler draws right after a present: the frame waits for the next refresh
+    // (the dummy display counts as 60 Hz).
+    form.Canvas().Target().ScanLine(0)[0] = after;
+    PushKey(SDL_KEYDOWN, SDLK_a, id);
+    ProcessPendingEvents();
+    EXPECT_EQ(ScreenPixel(window, 0, 0), before);
+
+    FakeNow += 16ms;
+    PushKey(SDL_KEYUP, SDLK_a, id);
+    ProcessPendingEvents();
+    EXPECT_EQ(ScreenPixel(window, 0, 0), before);
+
+    FakeNow += 1ms;
+    PushKey(SDL_KEYDOWN, SDLK_b, id);
+    ProcessPendingEvents();
+    EXPECT_EQ(ScreenPixel(window, 0, 0), after);
+}
+
+TEST_F(FormTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
+    struct Case {
+        const char* Name;
+        SDL_EventType Type;
+    };
+    for (const Case c : {Case{"quit", SDL_QUIT}, Case{"window closed", SDL_WINDOWEVENT}}) {
+        SCOPED_TRACE(c.Name);
+        Application.Initialize();
+        RecordingForm& form = MainForm();
+        if (c.Type == SDL_QUIT) {
+            PushEvent(SDL_Event{SDL_QUIT});
+        } else {
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE, form.Window().Id);
+        }
+        Application.Run();
+        EXPECT_EQ(Log.back(), "destroy");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "Run shuts the window system down";
+    }
+}
+
+} // namespace
+} // namespace falvik

@@ -1,0 +1,52 @@
+#include "platform/sdl/keys.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace falvik {
+namespace {
+
+TEST(KeysTest, SdlKeysMapToVirtualKeyCodes) {
+    struct Case {
+        SDL_Keycode Sdl;
+        TKey Expected;
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, 37},
+        {SDLK_UP, 38},
+        {SDLK_RIGHT, 39},
+        {SDLK_DOWN, 40},
+        {SDLK_ESCAPE, 27},
+        {SDLK_RETURN, 13},
+        {SDLK_KP_ENTER, 13},
+        {SDLK_SPACE, 32},
+        {SDLK_F1, 112},
+        {SDLK_F2, 113},
+        {SDLK_F3, 114},
+        {SDLK_F4, 115},
+        {SDLK_F5, 116},
+        {SDLK_F7, 118},
+        {SDLK_F8, 119},
+        {SDLK_F12, 123},
+        {SDLK_a, 65},
+        {SDLK_m, 77},
+        {SDLK_z, 90},
+        {SDLK_0, 48},
+        {SDLK_9, 57},
+        // Keys the game has no code for.
+        {SDLK_LSHIFT, 0},
+        {SDLK_LCTRL, 0},
+        {SDLK_TAB, 0},
+        {SDLK_F13, 0},
+        {SDLK_KP_1, 0},
+        {SDLK_BACKQUOTE, 0},
+        {SDLK_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyCodeFromSdl(c.Sdl), c.Expected) << SDL_GetKeyName(c.Sdl);
+    }
+}
+
+} // namespace
+} // namespace falvik

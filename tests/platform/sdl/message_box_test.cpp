@@ -1,0 +1,326 @@
+#include "platform/message_box_layout.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/sdl/window.h"
+#include "dummy_display.h"
+
+namespace falvik {
+namespace {
+
+constexpr TColor Face = ColorFromRgb(240, 240, 240);
+
+int LineHeight() {
+    TBitmap bitmap;
+    bitmap.Canvas.Font = TFont{"Arial", 0, 9, clBlack};
+    return bitmap.Canvas.TextHeight("Ag");
+}
+
+bool IsInk(TColor pixel) {
+    return RedOf(pixel) < 128;
+}
+
+bool RowsEqual(const TBitmap& a, int rowA, const TBitmap& b, int rowB) {
+    return std::equal(a.ScanLine(rowA), a.ScanLine(rowA) + a.Width(), b.ScanLine(rowB));
+}
+
+TEST(MessageBoxLayoutTest, EachLineAddsOneLineHeight) {
+    TBitmap oneLine;
+    const TRect oneLineButton = DrawMessageBox(oneLine, "F1 - Помощь!!!");
+    struct Case {
+        const char* Text;
+        int Lines;
+    };
+    const Case cases[] = {{"F1 - Помощь!!!\rEsc - Выход.", 2},
+                          {"A\r\rC", 3},
+                          {"\r", 2},
+                          {"1\r2\r3\r4\r5\r6\r7\r8\r9\r\rx\ry", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TBitmap box;
+        const TRect button = DrawMessageBox(box, c.Text);
+        EXPECT_EQ(box.Height() - oneLine.Height(), (c.Lines - 1) * LineHeight());
+        EXPECT_EQ(button.Top - oneLineButton.Top, (c.Lines - 1) * LineHeight());
+    }
+}
+
+TEST(MessageBoxLayoutTest, TheWidestLineSetsTheWidth) {
+    TBitmap shortFirst;
+    TBitmap longFirst;
+    TBitmap longOnly;
+    DrawMessageBox(shortFirst, "F2\rОстальные стрелки - перемещение фигуры.");
+    DrawMessageBox(longFirst, "Остальные стрелки - перемещение фигуры.\rF2");
+    DrawMessageBox(longOnly, "Остальные стрелки - перемещение фигуры.");
+    EXPECT_EQ(shortFirst.Width(), longOnly.Width());
+    EXPECT_EQ(longFirst.Width(), longOnly.Width());
+    EXPECT_GT(longOnly.Width(),
+              longOnly.Canvas.TextWidth("Остальные стрелки - перемещение фигуры."));
+}
+
+// An empty line is a blank band one line high: the box with it is the box
+// without it, with that band inserted above the last line.
+TEST(MessageBoxLayoutTest, AnEmptyLineIsBlankAndKeepsItsHeight) {
+    TBitmap twoLines;
+    TBitmap withEmpty;
+    DrawMessageBox(twoLines, "Стрелка\rСтрелка");
+    DrawMessageBox(withEmpty, "Стрелка\r\rСтрелка");
+    ASSERT_EQ(withEmpty.Width(), twoLines.Width());
+    const int band = LineHeight();
+    ASSERT_EQ(withEmpty.Height(), twoLines.Height() + band);
+
+    int inserted = 0;
+    while (inserted < twoLines.Height() && RowsEqual(twoLines, inserted, withEmpty, inserted)) {
+        ++inserted;
+    }
+    ASSERT_LT(inserted, twoLines.Height()) << "the second line moved down";
+    for (int y = inserted; y < inserted + band; ++y) {
+        for (int x = 0; x < withEmpty.Width(); ++x) {
+            ASSERT_EQ(withEmpty.Pixel(x, y), Face) << x << "," << y;
+        }
+    }
+    for (int y = inserted; y < twoLines.Height(); ++y) {
+        ASSERT_TRUE(RowsEqual(twoLines, y, withEmpty, y + band)) << "row " << y;
+    }
+}
+
+TEST(MessageBoxLayoutTest, DrawsTextOnTheFaceAndAFramedOkButtonCentredBelow) {
+    TBitmap box;
+    const TRect button = DrawMessageBox(box, "Стрелка вверх - перевернуть фигуру.");
+    EXPECT_EQ(box.Pixel(0, 0), Face);
+    EXPECT_EQ(box.Pixel(box.Width() - 1, box.Height() - 1), Face);
+    EXPECT_GT(button.Top, 0);
+    EXPECT_LT(button.Bottom, box.Height()) << "a margin below the button";
+    EXPECT_LE(std::abs(button.Left + button.Right - box.Width()), 1) << "centred";
+
+    int textInk = 0;
+    for (int y = 0; y < button.Top; ++y) {
+        for (int x = 0; x < box.Width(); ++x) {
+            textInk += IsInk(box.Pixel(x, y));
+        }
+    }
+    EXPECT_GT(textInk, 50);
+
+    const TColor frame = box.Pixel(button.Left, button.Top);
+    EXPECT_NE(frame, Face);
+    EXPECT_EQ(box.Pixel(button.Right - 1, button.Bottom - 1), frame);
+    EXPECT_EQ(box.Pixel(button.Left - 1, button.Top - 1), Face);
+    // "OK": ink inside the button, centred on it.
+    int inkLeft = button.Right;
+    int inkRight = button.Left;
+    for (int y = button.Top + 1; y < button.Bottom - 1; ++y) {
+        for (int x = button.Left + 1; x < button.Right - 1; ++x) {
+            if (IsInk(box.Pixel(x, y))) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+            }
+        }
+    }
+    ASSERT_LT(inkLeft, inkRight) << "the button has a label";
+    EXPECT_LE(std::abs(inkLeft + inkRight - button.Left - button.Right), 3);
+}
+
+// The game behind the message: a timer ticking every millisecond, and the
+// keys it receives.
+class GameForm : public TForm {
+public:
+    TTimer Timer;
+    std::vector<std::string> Keys;
+
+protected:
+    void FormCreate() override {
+        SetClientWidth(204);
+        SetClientHeight(282);
+        Timer.SetInterval(1);
+        Timer.SetEnabled(true);
+    }
+    void FormKeyDown(TKey& Key) override { Keys.push_back("down " + std::to_string(Key)); }
+    void FormKeyUp(TKey& Key) override { Keys.push_back("up " + std::to_string(Key)); }
+};
+
+const std::string Text = "Стрелка вверх - перевернуть фигуру.\r\rEsc - Выход.";
+
+// The box's window and what is needed to aim events at it.
+struct Box {
+    SDL_Window* Window = nullptr;
+    Uint32 Id = 0;
+    TRect Button;
+};
+
+class ShowMessageTest : public DummyDisplayTest {
+protected:
+    void SetUp() override {
+        DummyDisplayTest::SetUp();
+        Application.CreateForm(Game);
+        GameId = Game->Window().Id;
+    }
+
+    // The only window besides the game's, made after it.
+    Box FindBox() const {
+        for (Uint32 id = GameId + 1; id < GameId + 10; ++id) {
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+                TBitmap layout;
+                return {window, id, DrawMessageBox(layout, Text)};
+            }
+        }
+        ADD_FAILURE() << "no message box window";
+        return {};
+    }
+
+    // Shows the message and drives it from the game's ticks, which go on while
+    // it is open: at the second tick keepOpen pushes events that must leave the
+    // box open; once those are handled, close pushes events that must close it.
+    // True when the closing events were pushed, that is, the others did not
+    // close the box.
+    bool ShowMessageDriven(const std::function<void(const Box&)>& keepOpen,
+                           const std::function<void(const Box&)>& close) {
+        int ticks = 0;
+        bool closeSent = false;
+        Game->Timer.OnTimer = [&] {
+            ++ticks;
+            const bool queueEmpty =
+                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+            if (ticks == 2) {
+                keepOpen(FindBox());
+            } else if (ticks > 2 && queueEmpty && !closeSent) {
+                close(FindBox());
+                closeSent = true;
+            } else if (ticks == 5000) {
+                PushEvent(SDL_Event{SDL_QUIT}); // ends the test rather than hanging it
+            }
+        };
+        ShowMessage(Text);
+        Game->Timer.OnTimer = nullptr;
+        EXPECT_LT(ticks, 5000) << "the box did not close";
+        return closeSent;
+    }
+
+    GameForm* Game = nullptr;
+    Uint32 GameId = 0;
+};
+
+void PushClick(const Box& box, int downX, int downY, int upX, int upY) {
+    SDL_Event event{};
+    event.button.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = box.Id;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = downX;
+    event.button.y = downY;
+    PushEvent(event);
+    event.button.type = SDL_MOUSEBUTTONUP;
+    event.button.x = upX;
+    event.button.y = upY;
+    PushEvent(event);
+}
+
+int CentreX(const TRect& r) {
+    return (r.Left + r.Right) / 2;
+}
+int CentreY(const TRect& r) {
+    return (r.Top + r.Bottom) / 2;
+}
+
+TEST_F(ShowMessageTest, ClosesByItsKeysItsButtonOrTheWindowManager) {
+    auto key = [](SDL_Keycode code) {
+        return [code](const Box& box) { PushKey(SDL_KEYDOWN, code, box.Id); };
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(const Box&)> KeepOpen;
+        std::function<void(const Box&)> Close;
+    };
+    const Case cases[] = {
+        {"Enter", key(SDLK_a), key(SDLK_RETURN)},
+        {"keypad Enter", key(SDLK_F1), key(SDLK_KP_ENTER)},
+        {"Space", key(SDLK_DOWN), key(SDLK_SPACE)},
+        {"Esc", key(SDLK_LSHIFT), key(SDLK_ESCAPE)},
+        {"click on OK",
+         [](const Box& box) {
+             PushClick(box, 2, 2, 2, 2);
+             PushClick(box, CentreX(box.Button), CentreY(box.Button), 2, 2);
+             PushClick(box, 2, 2, CentreX(box.Button), CentreY(box.Button));
+         },
+         [](const Box& box) {
+             PushClick(box, CentreX(box.Button), CentreY(box.Button), box.Button.Left,
+                       box.Button.Bottom - 1);
+         }},
+        {"window manager", key(SDLK_TAB),
+         [](const Box& box) { PushWindowEvent(SDL_WINDOWEVENT_CLOSE, box.Id); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(ShowMessageDriven(c.KeepOpen, c.Close)) << "closed too early";
+    }
+    EXPECT_TRUE(Game->Keys.empty());
+}
+
+TEST_F(ShowMessageTest, ShowsOurDrawingCentredOverTheGame) {
+    TBitmap expected;
+    DrawMessageBox(expected, Text);
+    std::string title;
+    Uint32 flags = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int mismatches = -1;
+    ShowMessageDriven(
+        [&](const Box& box) {
+            title = SDL_GetWindowTitle(box.Window);
+            flags = SDL_GetWindowFlags(box.Window);
+            SDL_GetWindowPosition(box.Window, &left, &top);
+            SDL_GetWindowSize(box.Window, &width, &height);
+            if (width != expected.Width() || height != expected.Height()) {
+                return;
+            }
+            mismatches = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    mismatches += ScreenPixel(box.Window, x, y) != expected.Pixel(x, y);
+                }
+            }
+        },
+        [](const Box& box) { PushKey(SDL_KEYDOWN, SDLK_RETURN, box.Id); });
+
+    EXPECT_EQ(title, "Falvik");
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(flags & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE));
+    EXPECT_EQ(width, expected.Width());
+    EXPECT_EQ(height, expected.Height());
+    EXPECT_EQ(left, Game->Left() + (204 - expected.Width()) / 2);
+    EXPECT_EQ(top, Game->Top() + (282 - expected.Height()) / 2);
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(ShowMessageTest, TheGameGetsNoKeysWhileTheBoxIsOpen) {
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, GameId);
+    ProcessPendingEvents();
+    ASSERT_EQ(Game->Keys, std::vector<std::string>{"down 37"});
+
+    ShowMessageDriven(
+        [this](const Box&) {
+            PushKey(SDL_KEYUP, SDLK_LEFT, GameId); // pressed before the box opened
+            PushKey(SDL_KEYDOWN, SDLK_F3, GameId);
+            PushKey(SDL_KEYUP, SDLK_F3, GameId);
+        },
+        [](const Box& box) { PushKey(SDL_KEYDOWN, SDLK_RETURN, box.Id); });
+    EXPECT_EQ(Game->Keys, std::vector<std::string>{"down 37"});
+
+    // The release of the key that closed the box reaches the game window, whose
+    // key-down it never saw; the keys after it are the game's again.
+    PushKey(SDL_KEYUP, SDLK_RETURN, GameId);
+    PushKey(SDL_KEYDOWN, SDLK_DOWN, GameId);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game->Keys, (std::vector<std::string>{"down 37", "down 40"}));
+}
+
+} // namespace
+} // namespace falvik

@@ -1,0 +1,79 @@
+#include "support/frame_reader.h"
+
+#include "platform/sdl/freetype_text.h"
+#include "support/game_process.h"
+
+namespace falvik::support {
+namespace {
+
+constexpr TColor Grey = ColorFromRgb(128, 128, 128);
+constexpr int WellLeft = 5 + 1;
+constexpr int WellTop = 35 + 1;
+constexpr int PanelLeft = 132;
+constexpr int ScoreTop = 240;
+constexpr int LineHeight = 20;
+
+} // namespace
+
+std::set<std::pair<int, int>> FrameReader::FilledCells() const {
+    std::set<std::pair<int, int>> cells;
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 20; ++r)
+            if (Frame_.Pixel(WellLeft + 12 * c + 6, WellTop + 12 * r + 6) != clBlack)
+                cells.insert({c, r});
+    return cells;
+}
+
+bool FrameReader::IsEmptyCell(int column, int row) const {
+    for (int b = 0; b < 12; ++b)
+        for (int a = 0; a < 12; ++a) {
+            const TColor expected = (a == 11 || b == 11) ? Grey : clBlack;
+            if (Frame_.Pixel(WellLeft + 12 * column + a, WellTop + 12 * row + b) != expected)
+                return false;
+        }
+    return true;
+}
+
+bool FrameReader::PreviewHasFigure() const {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            if (Frame_.Pixel(140 + 1 + 12 * x + 6, 100 + 1 + 12 * y + 6) != clBlack)
+                return true;
+    return false;
+}
+
+bool FrameReader::ReadsText() {
+    return !WindowsGame().has_value();
+}
+
+bool FrameReader::SameScoreLineAs(const TBitmap& other) const {
+    for (int y = ScoreTop; y < ScoreTop + LineHeight; ++y)
+        for (int x = PanelLeft; x < Frame_.Width(); ++x)
+            if (Frame_.Pixel(x, y) != other.Pixel(x, y))
+                return false;
+    return true;
+}
+
+bool FrameReader::PanelTextIs(int y, const std::string& text) const {
+    // Draw the text as the game on Linux does, grey in its panel font on
+    // black, and compare the panel's line with it pixel for pixel.
+    InstallTextRasterizer(&MakeFreeTypeTextRasterizer);
+    TBitmap expected;
+    expected.SetSize(Frame_.Width() - PanelLeft, LineHeight);
+    expected.Canvas.Pen.Color = clBlack;
+    expected.Canvas.Brush.Color = clBlack;
+    expected.Canvas.Rectangle(0, 0, expected.Width(), expected.Height());
+    expected.Canvas.Font.Name = "Arial";
+    expected.Canvas.Font.Style = fsBold | fsItalic;
+    expected.Canvas.Font.Size = 9;
+    expected.Canvas.Font.Color = Grey;
+    expected.Canvas.Brush.Style = TBrushStyle::bsClear;
+    expected.Canvas.TextOut(0, 0, text);
+    for (int py = 0; py < expected.Height(); ++py)
+        for (int px = 0; px < expected.Width(); ++px)
+            if (Frame_.Pixel(PanelLeft + px, y + py) != expected.Pixel(px, py))
+                return false;
+    return true;
+}
+
+} // namespace falvik::support
