@@ -11,6 +11,10 @@ namespace falvik {
 // The application object: it starts the window system, owns the main form
 // and runs the message loop that delivers keys, paints, hit tests and timer
 // ticks to it. One instance, Application, for the whole program.
+//
+// The desktop's backend defines the half that speaks to its system
+// (Initialize, ProcessMessagesUntil, Terminate, and Application itself); the
+// rest is the same everywhere.
 class TApplication {
 public:
     // Starts the window system. With no usable display, raises PlatformError
@@ -18,7 +22,7 @@ public:
     void Initialize();
 
     // The program's name as the desktop shows it (task bar, window list).
-    void SetTitle(const std::string& title);
+    void SetTitle(const std::string& title) { Title_ = title; }
     const std::string& Title() const { return Title_; }
 
     // Makes the main form: constructs it, runs its create handler, and shows
@@ -40,6 +44,10 @@ public:
     // Shuts the window system down; the destructor calls it too.
     void Terminate();
     ~TApplication();
+
+    // The main form; nullptr before it is made and after the loop has ended.
+    TForm* MainForm() const { return MainForm_.get(); }
+    bool MainFormClosed() const;
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);

@@ -19,7 +19,11 @@ struct TWMNCHitTest {
     int Result = 0;
 };
 
-struct FormWindow; // the backend's window, hidden from the game
+class FormWindow; // the backend's window, hidden from the game
+
+// A form's client size until its create handler sets the one it wants.
+inline constexpr int InitialClientWidth = 320;
+inline constexpr int InitialClientHeight = 240;
 
 // A borderless top-level window. It is made hidden, sized by the program,
 // shown centred on the desktop, and keeps its top-left corner when resized.
@@ -29,6 +33,7 @@ struct FormWindow; // the backend's window, hidden from the game
 // screen after the handlers have drawn into it.
 class TForm {
 public:
+    // Made by the desktop's backend, which gives the form its window.
     TForm();
     virtual ~TForm();
     TForm(const TForm&) = delete;

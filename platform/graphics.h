@@ -24,6 +24,12 @@ constexpr std::uint8_t BlueOf(TColor c) {
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
 // A rectangle; Right and Bottom are exclusive.
 struct TRect {
     int Left = 0;

@@ -4,13 +4,13 @@
 #include <array>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/application.h"
+#include "platform/callback_failure.h"
 #include "platform/platform_error.h"
 #include "platform/pressed_keys.h"
 #include "platform/sdl/freetype_text.h"
@@ -23,7 +23,6 @@ namespace {
 
 // The message loop's state beside the main form itself.
 struct LoopState {
-    FormWindow* MainWindow = nullptr;
     ModalWindow* Modal = nullptr;
     // Keys whose key-down the main form received: only their key-ups reach it.
     PressedKeys Pressed;
@@ -69,20 +68,17 @@ VideoChoice ChooseVideoDriver() {
     throw PlatformError("no display: DISPLAY is not set");
 }
 
-bool MainFormClosed() {
-    return Loop.MainWindow != nullptr && Loop.MainWindow->Closed;
-}
-
 // The windows whose pixels the loop puts on screen; either may be missing.
-std::array<FormWindow*, 2> PresentedWindows() {
-    return {Loop.MainWindow, Loop.Modal ? &Loop.Modal->Window() : nullptr};
+std::array<SdlWindow*, 2> PresentedWindows() {
+    TForm* form = Application.MainForm();
+    return {form ? &SdlWindowOf(*form) : nullptr, Loop.Modal ? &Loop.Modal->Window() : nullptr};
 }
 
 // Sleeps until an event arrives or the earliest timer or present deadline
 // passes. True when an event was received into event.
 bool WaitForEvent(SDL_Event& event) {
     std::optional<TimerClock::time_point> wake = NextTimerDeadline();
-    for (FormWindow* window : PresentedWindows()) {
+    for (SdlWindow* window : PresentedWindows()) {
         const auto due = window ? window->PresentDue() : std::nullopt;
         if (due && (!wake || *due < *wake)) {
             wake = due;
@@ -119,7 +115,7 @@ void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
         const bool seen = Loop.Pressed.Release(virtualKey);
         if (seen && Loop.Modal == nullptr) {
             form.DoKeyUp(virtualKey);
-            form.Window().MarkDirty();
+            form.Window().Invalidate();
         }
         return;
     }
@@ -128,20 +124,20 @@ void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
     }
     Loop.Pressed.Press(virtualKey);
     form.DoKeyDown(virtualKey);
-    form.Window().MarkDirty();
+    form.Window().Invalidate();
 }
 
 void HandleMainWindowEvent(TForm& form, const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
         form.DoPaint();
-        form.Window().MarkDirty();
+        form.Window().Invalidate();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: // the surface now has the new size
-        form.Window().MarkDirty();
+        form.Window().Invalidate();
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        form.Window().UpdateRefresh();
+        SdlWindowOf(form).UpdateRefresh();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         form.Close();
@@ -178,7 +174,7 @@ void Dispatch(TForm* form, const SDL_Event& event) {
         }
         break;
     case SDL_WINDOWEVENT:
-        if (form && event.window.windowID == form->Window().Id) {
+        if (form && event.window.windowID == SdlWindowOf(*form).Id) {
             HandleMainWindowEvent(*form, event.window);
         } else if (Loop.Modal && event.window.windowID == ModalWindowId()) {
             Loop.Modal->HandleEvent(event);
@@ -189,21 +185,8 @@ void Dispatch(TForm* form, const SDL_Event& event) {
     }
 }
 
-// Asked for by the run-time measurements (bench/measure): how many ticks the
-// timers delivered at each interval and over how long, on stderr at exit.
-constexpr const char* TimerStatisticsVariable = "FALVIK_TIMER_STATISTICS";
-
-void ReportTimerStatistics() {
-    for (const auto& [interval, counted] : TimerStatistics()) {
-        const double milliseconds =
-            std::chrono::duration<double, std::milli>(counted.Running).count();
-        std::fprintf(stderr, "timer interval %u ms: %llu ticks in %.1f ms\n", interval,
-                     static_cast<unsigned long long>(counted.Ticks), milliseconds);
-    }
-}
-
 void PresentDueWindows(TimerClock::time_point now) {
-    for (FormWindow* window : PresentedWindows()) {
+    for (SdlWindow* window : PresentedWindows()) {
         const auto due = window ? window->PresentDue() : std::nullopt;
         if (due && *due <= now) {
             window->Present(now);
@@ -217,10 +200,6 @@ TApplication Application;
 
 void SetModalWindow(ModalWindow* modal) {
     Loop.Modal = modal;
-}
-
-FormWindow* MainFormWindow() {
-    return Loop.MainWindow;
 }
 
 void TApplication::Initialize() {
@@ -242,50 +221,22 @@ void TApplication::Initialize() {
     }
     SDL_StopTextInput(); // the game reads keys, not text: no input method
     InstallTextRasterizer(&MakeFreeTypeTextRasterizer);
-    if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
-        StartTimerStatistics();
-    }
     Initialized_ = true;
-}
-
-void TApplication::SetTitle(const std::string& title) {
-    Title_ = title;
-}
-
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    MainForm_ = std::move(form);
-    FormWindow& window = MainForm_->Window();
-    Loop.MainWindow = &window;
-    MainForm_->DoCreate(); // sets the client size
-    const int display = SDL_GetWindowDisplayIndex(window.Window);
-    const int centre = SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display);
-    window.ShowAt(centre, centre);
-    MainForm_->DoPaint();
-    window.Present(TimerNow());
-}
-
-void TApplication::Run() {
-    if (MainForm_) {
-        ProcessMessagesUntil([] { return false; });
-        MainForm_->DoDestroy();
-        if (!EnvironmentValue(TimerStatisticsVariable).empty()) {
-            ReportTimerStatistics();
-        }
-    }
-    Terminate();
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
     while (!done() && !MainFormClosed()) {
         SDL_Event event;
-        if (WaitForEvent(event)) {
+        const bool received = WaitForEvent(event);
+        RethrowCallbackFailure(); // from the hit test, run inside SDL's event processing
+        if (received) {
             Dispatch(MainForm_.get(), event);
         }
         const auto now = TimerNow();
         if (const auto next = NextTimerDeadline(); next && *next <= now) {
             FireDueTimers(now);
             if (MainForm_) {
-                MainForm_->Window().MarkDirty();
+                MainForm_->Window().Invalidate();
             }
         }
         PresentDueWindows(TimerNow());
@@ -301,10 +252,6 @@ void TApplication::Terminate() {
         Initialized_ = false;
         SDL_Quit();
     }
-}
-
-TApplication::~TApplication() {
-    Terminate();
 }
 
 } // namespace falvik

@@ -5,22 +5,12 @@
 #include <string>
 
 #include "platform/application.h"
-#include "platform/form.h"
+#include "platform/callback_failure.h"
 #include "platform/platform_error.h"
 #include "platform/sdl/window.h"
 
 namespace falvik {
 namespace {
-
-// A form's size until its create handler sets the one it wants.
-constexpr int InitialClientWidth = 320;
-constexpr int InitialClientHeight = 240;
-
-constexpr int DefaultRefreshRate = 60;
-
-TimerClock::duration RefreshPeriod(int rate) {
-    return std::chrono::duration_cast<TimerClock::duration>(std::chrono::seconds(1)) / rate;
-}
 
 [[noreturn]] void Fail(const std::string& what) {
     throw PlatformError(what + ": " + SDL_GetError());
@@ -37,59 +27,50 @@ SDL_Window* CreateSdlWindow(const std::string& title, int width, int height, Uin
 
 } // namespace
 
-FormWindow::FormWindow(const std::string& title, int width, int height, Uint32 flags)
-    : Window(CreateSdlWindow(title, width, height, flags)), Id(SDL_GetWindowID(Window)),
-      Refresh_(RefreshPeriod(DefaultRefreshRate)) {
+SdlWindow::SdlWindow(const std::string& title, int width, int height, Uint32 flags)
+    : Window(CreateSdlWindow(title, width, height, flags)), Id(SDL_GetWindowID(Window)) {
     Pixels.SetSize(width, height);
 }
 
-FormWindow::~FormWindow() {
+SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(Window);
 }
 
 // SDL resizes a window at the position it knows (see ShowAt), so a shown
 // window keeps its top-left corner and grows to the right and downwards.
-void FormWindow::Resize(int width, int height) {
+void SdlWindow::Resize(int width, int height) {
     SDL_SetWindowSize(Window, width, height);
     Pixels.SetSize(width, height);
-    MarkDirty();
+    Invalidate();
+}
+
+void SdlWindow::ShowCentred() {
+    const int display = SDL_GetWindowDisplayIndex(Window);
+    const int centre = SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display);
+    ShowAt(centre, centre);
 }
 
 // Positioned after it is shown: SDL 2.26 on X11 misreads the position of a
 // window that was resized and moved while hidden (openbox: twice the real
 // one), and the window would then jump on its next resize.
-void FormWindow::ShowAt(int x, int y) {
+void SdlWindow::ShowAt(int x, int y) {
     SDL_ShowWindow(Window);
     SDL_SetWindowPosition(Window, x, y);
-    Shown_ = true;
+    Pacing_.Shown();
     UpdateRefresh();
-    MarkDirty();
+    Invalidate();
 }
 
-// A display that does not report its rate (the dummy driver reports 0) is
-// taken to refresh at 60 Hz.
-void FormWindow::UpdateRefresh() {
+// The dummy driver reports a rate of 0, which the pacing reads as 60 Hz.
+void SdlWindow::UpdateRefresh() {
     SDL_DisplayMode mode{};
-    const int rate = SDL_GetWindowDisplayMode(Window, &mode) == 0 && mode.refresh_rate > 0
-                         ? mode.refresh_rate
-                         : DefaultRefreshRate;
-    Refresh_ = RefreshPeriod(rate);
-}
-
-std::optional<TimerClock::time_point> FormWindow::PresentDue() const {
-    if (!Shown_ || !Dirty_) {
-        return std::nullopt;
-    }
-    if (!LastPresent_) {
-        return TimerClock::time_point::min();
-    }
-    return *LastPresent_ + Refresh_;
+    Pacing_.SetRefreshRate(SDL_GetWindowDisplayMode(Window, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 // The pixels go to the screen exactly as drawn: our 0x00RRGGBB is SDL's
 // XRGB8888, which SDL_ConvertPixels copies row by row into a surface of the
 // same format (the usual one) and converts into any other.
-void FormWindow::Present(TimerClock::time_point now) {
+void SdlWindow::Present(TimerClock::time_point now) {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) {
         Fail("cannot get the window's surface");
@@ -115,56 +96,17 @@ void FormWindow::Present(TimerClock::time_point now) {
     if (SDL_UpdateWindowSurface(Window) != 0) {
         Fail("cannot update the window");
     }
-    LastPresent_ = now;
-    Dirty_ = false;
+    Pacing_.Presented(now);
 }
 
-SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data) {
-    int left = 0;
-    int top = 0;
-    SDL_GetWindowPosition(window, &left, &top);
-    const int result = static_cast<TForm*>(data)->DoHitTest(left + point->x, top + point->y);
-    return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+TPoint SdlWindow::Position() const {
+    TPoint corner;
+    SDL_GetWindowPosition(Window, &corner.X, &corner.Y);
+    return corner;
 }
 
-TForm::TForm()
-    : Window_(std::make_unique<FormWindow>(Application.Title(), InitialClientWidth,
-                                           InitialClientHeight,
-                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)) {
-    // A video driver without hit testing (the dummy driver of the tests)
-    // refuses this; the window then works, only it cannot be dragged.
-    static_cast<void>(SDL_SetWindowHitTest(Window_->Window, &FormHitTest, this));
-}
-
-TForm::~TForm() = default;
-
-int TForm::ClientWidth() const {
-    return Window_->Pixels.Width();
-}
-int TForm::ClientHeight() const {
-    return Window_->Pixels.Height();
-}
-void TForm::SetClientWidth(int width) {
-    Window_->Resize(width, ClientHeight());
-}
-void TForm::SetClientHeight(int height) {
-    Window_->Resize(ClientWidth(), height);
-}
-
-int TForm::Left() const {
-    int left = 0;
-    SDL_GetWindowPosition(Window_->Window, &left, nullptr);
-    return left;
-}
-
-int TForm::Top() const {
-    int top = 0;
-    SDL_GetWindowPosition(Window_->Window, nullptr, &top);
-    return top;
-}
-
-TRect TForm::WorkArea() const {
-    const int display = SDL_GetWindowDisplayIndex(Window_->Window);
+TRect SdlWindow::WorkArea() const {
+    const int display = SDL_GetWindowDisplayIndex(Window);
     SDL_Rect area{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
         Fail("cannot find the usable area of the display");
@@ -172,11 +114,7 @@ TRect TForm::WorkArea() const {
     return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
 }
 
-TCanvas& TForm::Canvas() {
-    return Window_->Pixels.Canvas;
-}
-
-void TForm::SetIcon(const TBitmap& icon) {
+void SdlWindow::SetIcon(const TBitmap& icon) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
@@ -190,18 +128,38 @@ void TForm::SetIcon(const TBitmap& icon) {
         std::transform(source, source + icon.Width(), target,
                        [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
     }
-    SDL_SetWindowIcon(Window_->Window, surface);
+    SDL_SetWindowIcon(Window, surface);
     SDL_FreeSurface(surface);
 }
 
-// The application's loop ends when its main form is closed.
-void TForm::Close() {
-    Window_->Closed = true;
-    SDL_HideWindow(Window_->Window);
+void SdlWindow::Close() {
+    Closed = true;
+    SDL_HideWindow(Window);
 }
 
-void TForm::WMNCHitTest(TWMNCHitTest& Message) {
-    Message.Result = HTCLIENT;
+// SDL calls this from inside its event processing: a failure is kept for the
+// application's loop to raise (see KeepCallbackFailure).
+SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data) {
+    try {
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(window, &left, &top);
+        const int result = static_cast<TForm*>(data)->DoHitTest(left + point->x, top + point->y);
+        return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    } catch (...) {
+        KeepCallbackFailure(std::current_exception());
+        return SDL_HITTEST_NORMAL;
+    }
+}
+
+TForm::TForm()
+    : Window_(std::make_unique<SdlWindow>(Application.Title(), InitialClientWidth,
+                                          InitialClientHeight,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)) {
+    // A video driver without hit testing (the dummy driver of the tests)
+    // refuses this; the window then works, only it cannot be dragged.
+    static_cast<void>(
+        SDL_SetWindowHitTest(SdlWindowOf(*this).Window, &FormHitTest, this));
 }
 
 } // namespace falvik

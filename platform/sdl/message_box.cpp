@@ -10,6 +10,13 @@
 namespace falvik {
 namespace {
 
+// The main form's window, which the box is centred over; nullptr before the
+// main form is made.
+SdlWindow* MainFormWindow() {
+    TForm* form = Application.MainForm();
+    return form != nullptr ? &SdlWindowOf(*form) : nullptr;
+}
+
 // The message box: a small decorated window of our own, drawn with our canvas
 // and fonts (so any script shows) and served by the application's message
 // loop (so the game goes on behind it). It holds the loop's attention from
@@ -20,7 +27,7 @@ public:
         : Window_(Application.Title(), 1, 1, SDL_WINDOW_HIDDEN),
           Button_(DrawMessageBox(Window_.Pixels, text)) {
         Window_.Resize(Window_.Pixels.Width(), Window_.Pixels.Height());
-        FormWindow* owner = MainFormWindow();
+        SdlWindow* owner = MainFormWindow();
         if (owner == nullptr) {
             Window_.ShowAt(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
@@ -39,14 +46,14 @@ public:
     ~MessageBoxWindow() {
         SetModalWindow(nullptr);
         // Hand the keyboard back to the game window.
-        if (FormWindow* owner = MainFormWindow()) {
+        if (SdlWindow* owner = MainFormWindow()) {
             SDL_RaiseWindow(owner->Window);
         }
     }
 
     bool Closed() const { return Window_.Closed; }
 
-    FormWindow& Window() override { return Window_; }
+    SdlWindow& Window() override { return Window_; }
 
     void HandleEvent(const SDL_Event& event) override {
         switch (event.type) {
@@ -75,7 +82,7 @@ public:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Window_.Closed = true;
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                Window_.MarkDirty();
+                Window_.Invalidate();
             }
             break;
         default:
@@ -88,7 +95,7 @@ private:
         return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
     }
 
-    FormWindow Window_;
+    SdlWindow Window_;
     TRect Button_;
     bool ButtonPressed_ = false;
 };

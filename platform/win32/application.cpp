@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <optional>
 
 #include "platform/application.h"
@@ -16,7 +17,6 @@ namespace {
 
 // The message loop's state beside the main form itself.
 struct LoopState {
-    FormWindow* MainWindow = nullptr;
     UINT_PTR SystemTimer = 0; // 0 while none is set
     std::optional<TimerClock::time_point> ArmedDeadline;
 };
@@ -24,19 +24,19 @@ struct LoopState {
 // Defined before Application, whose destructor still uses it.
 LoopState Loop;
 
-bool MainFormClosed() {
-    return Loop.MainWindow != nullptr && Loop.MainWindow->Closed;
-}
-
 // The system's timer is due: tick the game's timers whose time has come and
 // show what their handlers drew.
 void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
-    Loop.ArmedDeadline.reset(); // a one-shot: the next one is set below
-    FireDueTimers(TimerNow());
-    if (Loop.MainWindow != nullptr) {
-        Loop.MainWindow->Invalidate();
+    try {
+        Loop.ArmedDeadline.reset(); // a one-shot: the next one is set below
+        FireDueTimers(TimerNow());
+        if (TForm* form = Application.MainForm()) {
+            form->Window().Invalidate();
+        }
+        ArmSystemTimer();
+    } catch (...) {
+        FailInCallback(std::current_exception());
     }
-    ArmSystemTimer();
 }
 
 void StopSystemTimer() {
@@ -51,8 +51,11 @@ void StopSystemTimer() {
 
 TApplication Application;
 
-FormWindow* MainFormWindow() {
-    return Loop.MainWindow;
+void FailInCallback(std::exception_ptr failure) {
+    if (KeepCallbackFailure(std::move(failure))) {
+        StopSystemTimer();
+        PostQuitMessage(1);
+    }
 }
 
 void ArmSystemTimer() {
@@ -84,32 +87,8 @@ void TApplication::Initialize() {
     // The game counts every length in screen pixels; without this a desktop
     // at more than 96 dpi would stretch the window and blur its pixels.
     SetProcessDPIAware();
-    InstallTextRasterizer([]() -> std::unique_ptr<TextRasterizer> {
-        return std::make_unique<GdiTextRasterizer>();
-    });
+    InstallTextRasterizer(&MakeGdiTextRasterizer);
     Initialized_ = true;
-}
-
-void TApplication::SetTitle(const std::string& title) {
-    Title_ = title;
-}
-
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    MainForm_ = std::move(form);
-    FormWindow& window = MainForm_->Window();
-    Loop.MainWindow = &window;
-    MainForm_->DoCreate(); // sets the client size
-    MainForm_->DoPaint();
-    window.ShowCentred();
-    UpdateWindow(window.Handle);
-}
-
-void TApplication::Run() {
-    if (MainForm_) {
-        ProcessMessagesUntil([] { return false; });
-        MainForm_->DoDestroy();
-    }
-    Terminate();
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
@@ -121,13 +100,15 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
             throw PlatformError(SystemFailure("cannot read the window messages"));
         }
         if (received == 0) { // WM_QUIT: the system asks the program to end
-            if (Loop.MainWindow != nullptr) {
-                Loop.MainWindow->Closed = true;
+            RethrowCallbackFailure();
+            if (MainForm_) {
+                MainForm_->Window().Closed = true;
             }
             return;
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
+        RethrowCallbackFailure();
     }
 }
 
@@ -136,10 +117,6 @@ void TApplication::Terminate() {
     MainForm_.reset();
     Loop = LoopState{};
     Initialized_ = false;
-}
-
-TApplication::~TApplication() {
-    Terminate();
 }
 
 } // namespace falvik

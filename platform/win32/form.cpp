@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/form.h"
 #include "platform/platform_error.h"
 #include "platform/win32/strings.h"
 #include "platform/win32/window.h"
@@ -18,27 +17,19 @@ constexpr wchar_t FormClassName[] = L"FalvikForm";
 constexpr DWORD FormStyle = WS_POPUP | WS_SYSMENU;
 constexpr DWORD FormExStyle = 0;
 
-// A form's size until its create handler sets the one it wants.
-constexpr int InitialClientWidth = 320;
-constexpr int InitialClientHeight = 240;
-
 TForm* FormOf(HWND handle) {
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 // After a handler has run: its drawing goes on screen with the next paint,
 // and the timers it may have changed are handed to the system's timer.
-void AfterHandler(const FormWindow& window) {
+void AfterHandler(Win32Window& window) {
     window.Invalidate();
     ArmSystemTimer();
 }
 
-LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm* form = FormOf(handle);
-    if (form == nullptr) { // messages sent while the window is being made
-        return DefWindowProcW(handle, message, wParam, lParam);
-    }
-    FormWindow& window = form->Window();
+LRESULT HandleFormMessage(TForm* form, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32Window& window = Win32WindowOf(*form);
     switch (message) {
     case WM_KEYDOWN: { // repeated by the system while the key is held
         const auto key = static_cast<TKey>(wParam);
@@ -66,6 +57,19 @@ LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
         form->Close();
         return 0;
     default:
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOf(handle);
+    if (form == nullptr) { // messages sent while the window is being made
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    try {
+        return HandleFormMessage(form, handle, message, wParam, lParam);
+    } catch (...) {
+        FailInCallback(std::current_exception());
         return DefWindowProcW(handle, message, wParam, lParam);
     }
 }
@@ -110,7 +114,7 @@ MONITORINFO MonitorOf(HWND handle) {
 
 } // namespace
 
-FormWindow::~FormWindow() {
+Win32Window::~Win32Window() {
     if (Handle != nullptr) {
         DestroyWindow(Handle);
     }
@@ -119,7 +123,7 @@ FormWindow::~FormWindow() {
     }
 }
 
-void FormWindow::ShowCentred() const {
+void Win32Window::ShowCentred() {
     const RECT display = MonitorOf(Handle).rcMonitor;
     RECT frame{};
     GetWindowRect(Handle, &frame);
@@ -131,7 +135,7 @@ void FormWindow::ShowCentred() const {
     ShowWindow(Handle, SW_SHOWNORMAL);
 }
 
-void FormWindow::Resize(int width, int height) {
+void Win32Window::Resize(int width, int height) {
     const RECT rect = WindowRectForClient(width, height);
     SetWindowPos(Handle, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -139,13 +143,18 @@ void FormWindow::Resize(int width, int height) {
     Invalidate();
 }
 
-void FormWindow::Invalidate() const {
+void Win32Window::Invalidate() {
     InvalidateRect(Handle, nullptr, FALSE);
+}
+
+void Win32Window::PresentNow() {
+    Invalidate();
+    UpdateWindow(Handle);
 }
 
 // Our 0x00RRGGBB pixels are a 32-bit top-down DIB as they are (blue, green,
 // red and an unused byte in memory), so the copy is exact.
-void FormWindow::Paint() const {
+void Win32Window::Paint() const {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(Handle, &paint);
     const int width = Pixels.Width();
@@ -164,58 +173,34 @@ void FormWindow::Paint() const {
     EndPaint(Handle, &paint);
 }
 
-TForm::TForm() : Window_(std::make_unique<FormWindow>()) {
+TForm::TForm() : Window_(std::make_unique<Win32Window>()) {
     RegisterFormClass();
+    Win32Window& window = Win32WindowOf(*this);
     const RECT rect = WindowRectForClient(InitialClientWidth, InitialClientHeight);
-    Window_->Handle = CreateWindowExW(
+    window.Handle = CreateWindowExW(
         FormExStyle, FormClassName, WideFromUtf8(Application.Title()).c_str(), FormStyle,
         CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
         nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (Window_->Handle == nullptr) {
+    if (window.Handle == nullptr) {
         throw PlatformError(SystemFailure("cannot create a window"));
     }
-    Window_->Pixels.SetSize(InitialClientWidth, InitialClientHeight);
+    window.Pixels.SetSize(InitialClientWidth, InitialClientHeight);
     // From here on the window's messages reach this form's handlers.
-    SetWindowLongPtrW(Window_->Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window.Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TForm::~TForm() = default;
-
-int TForm::ClientWidth() const {
-    return Window_->Pixels.Width();
-}
-int TForm::ClientHeight() const {
-    return Window_->Pixels.Height();
-}
-void TForm::SetClientWidth(int width) {
-    Window_->Resize(width, ClientHeight());
-}
-void TForm::SetClientHeight(int height) {
-    Window_->Resize(ClientWidth(), height);
-}
-
-int TForm::Left() const {
+TPoint Win32Window::Position() const {
     POINT corner{0, 0};
-    ClientToScreen(Window_->Handle, &corner);
-    return corner.x;
+    ClientToScreen(Handle, &corner);
+    return TPoint{corner.x, corner.y};
 }
 
-int TForm::Top() const {
-    POINT corner{0, 0};
-    ClientToScreen(Window_->Handle, &corner);
-    return corner.y;
-}
-
-TRect TForm::WorkArea() const {
-    const RECT area = MonitorOf(Window_->Handle).rcWork;
+TRect Win32Window::WorkArea() const {
+    const RECT area = MonitorOf(Handle).rcWork;
     return Rect(area.left, area.top, area.right, area.bottom);
 }
 
-TCanvas& TForm::Canvas() {
-    return Window_->Pixels.Canvas;
-}
-
-void TForm::SetIcon(const TBitmap& icon) {
+void Win32Window::SetIcon(const TBitmap& icon) {
     const int width = icon.Width();
     const int height = icon.Height();
     // The icon is opaque: our pixels carry no alpha, and the mask is all clear.
@@ -236,25 +221,25 @@ void TForm::SetIcon(const TBitmap& icon) {
     if (handle == nullptr) {
         throw PlatformError(SystemFailure("cannot make the window icon"));
     }
-    SendMessageW(Window_->Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
-    if (Window_->Icon != nullptr) {
-        DestroyIcon(Window_->Icon);
+    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
+    if (Icon != nullptr) {
+        DestroyIcon(Icon);
     }
-    Window_->Icon = handle;
+    Icon = handle;
 }
 
 // The application's loop ends when its main form is closed; a message wakes
 // it in case it is waiting.
-void TForm::Close() {
-    Window_->Closed = true;
-    ShowWindow(Window_->Handle, SW_HIDE);
-    PostMessageW(Window_->Handle, WM_NULL, 0, 0);
+void Win32Window::Close() {
+    Closed = true;
+    ShowWindow(Handle, SW_HIDE);
+    PostMessageW(Handle, WM_NULL, 0, 0);
 }
 
 // The system's own answer: the whole client area of a borderless window.
-void TForm::WMNCHitTest(TWMNCHitTest& Message) {
-    Message.Result = static_cast<int>(
-        DefWindowProcW(Window_->Handle, WM_NCHITTEST, 0, MAKELPARAM(Message.XPos, Message.YPos)));
+int Win32Window::DefaultHitTest(int screenX, int screenY) const {
+    return static_cast<int>(
+        DefWindowProcW(Handle, WM_NCHITTEST, 0, MAKELPARAM(screenX, screenY)));
 }
 
 } // namespace falvik

@@ -15,6 +15,7 @@
 #include "platform/win32/strings.h"
 
 namespace falvik {
+
 namespace {
 
 // A text rendered once: its coverage mask, which starts Left pixels from the
@@ -36,9 +37,7 @@ FontKey KeyOf(const TFont& font) {
 // game has shown many scores, the cache starts afresh instead of growing.
 constexpr std::size_t MaxCachedTexts = 256;
 
-} // namespace
-
-struct GdiTextRasterizer::TextCache {
+struct TextCache {
     HDC Context = CreateCompatibleDC(nullptr);
     std::map<FontKey, HFONT> Fonts;
     std::map<std::pair<FontKey, std::string>, RenderedText> Texts;
@@ -135,19 +134,26 @@ struct GdiTextRasterizer::TextCache {
     }
 };
 
-GdiTextRasterizer::GdiTextRasterizer() : Cache_(std::make_unique<TextCache>()) {}
+class GdiTextRasterizer final : public TextRasterizer {
+public:
+    TextExtent Measure(const TFont& font, std::string_view utf8) override {
+        return Cache_.Measure(font, WideFromUtf8(utf8));
+    }
 
-GdiTextRasterizer::~GdiTextRasterizer() = default;
+    void Draw(TBitmap& target, int x, int y, const TFont& font, std::string_view utf8) override {
+        const RenderedText& text = Cache_.Render(font, utf8);
+        BlendCoverage(target, x + text.Left, y, text.Coverage.data(), text.Width, text.Height,
+                      font.Color);
+    }
 
-TextExtent GdiTextRasterizer::Measure(const TFont& font, std::string_view utf8) {
-    return Cache_->Measure(font, WideFromUtf8(utf8));
-}
+private:
+    TextCache Cache_;
+};
 
-void GdiTextRasterizer::Draw(TBitmap& target, int x, int y, const TFont& font,
-                             std::string_view utf8) {
-    const RenderedText& text = Cache_->Render(font, utf8);
-    BlendCoverage(target, x + text.Left, y, text.Coverage.data(), text.Width, text.Height,
-                  font.Color);
+} // namespace
+
+std::unique_ptr<TextRasterizer> MakeGdiTextRasterizer() {
+    return std::make_unique<GdiTextRasterizer>();
 }
 
 } // namespace falvik

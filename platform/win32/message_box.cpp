@@ -10,9 +10,11 @@ namespace falvik {
 // while it is open, but the box's own message loop dispatches the system's
 // timer and the form's paints, so the game goes on behind it.
 void ShowMessage(const std::string& Text) {
-    const FormWindow* owner = MainFormWindow();
-    MessageBoxW(owner != nullptr ? owner->Handle : nullptr, WideFromUtf8(Text).c_str(),
-                WideFromUtf8(Application.Title()).c_str(), MB_OK);
+    TForm* owner = Application.MainForm();
+    MessageBoxW(owner != nullptr ? Win32WindowOf(*owner).Handle : nullptr,
+                WideFromUtf8(Text).c_str(), WideFromUtf8(Application.Title()).c_str(), MB_OK);
+    // A failure in a callback ended the box's own loop (see KeepCallbackFailure).
+    RethrowCallbackFailure();
 }
 
 } // namespace falvik

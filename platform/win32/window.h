@@ -5,42 +5,57 @@
 
 #include "platform/win32/api.h"
 
-#include "platform/bitmap.h"
+#include <exception>
+
+#include "platform/callback_failure.h"
+#include "platform/form.h"
+#include "platform/form_window.h"
 #include "platform/pressed_keys.h"
 
 namespace falvik {
 
 // A form's top-level window and the pixels it shows. Painting copies the
 // pixels unscaled to the window as a device-independent bitmap.
-struct FormWindow {
+class Win32Window final : public FormWindow {
+public:
+    Win32Window() = default;
+    ~Win32Window() override;
+
     HWND Handle = nullptr;
     HICON Icon = nullptr; // set by SetIcon, owned here
-    TBitmap Pixels;
-    PressedKeys Pressed; // keys whose key-down this window received
-    bool Closed = false;
+    PressedKeys Pressed;  // keys whose key-down this window received
 
-    ~FormWindow();
+    void Resize(int width, int height) override;
+    void ShowCentred() override;
+    TPoint Position() const override;
+    TRect WorkArea() const override;
+    void SetIcon(const TBitmap& icon) override;
+    void Invalidate() override;
+    void PresentNow() override;
+    void Close() override;
+    int DefaultHitTest(int screenX, int screenY) const override;
 
-    // Shows the window centred on its display.
-    void ShowCentred() const;
-    // Sizes the client area and the pixels together, keeping the top-left corner.
-    void Resize(int width, int height);
-    // Asks for the pixels to be put on screen with the next paint.
-    void Invalidate() const;
     // Puts the pixels on screen: the answer to WM_PAINT.
     void Paint() const;
 };
 
+// The Win32 window of a form of this backend.
+inline Win32Window& Win32WindowOf(TForm& form) {
+    return static_cast<Win32Window&>(form.Window());
+}
+
 // The name of the executable's icon resource (see data/falvik.rc.in).
 inline constexpr wchar_t IconResource[] = L"MAINICON";
-
-// The main form's window; nullptr before the main form is made.
-FormWindow* MainFormWindow();
 
 // Sets the system's timer to the earliest deadline of the game's timers (or
 // stops it when none is enabled). Called after every message that may have
 // changed a timer; the system's timer keeps ticking inside modal loops such as
 // the message box's, so the game goes on falling behind them.
 void ArmSystemTimer();
+
+// Called by a callback of the system's that caught an exception: keeps it
+// (see KeepCallbackFailure) and ends every message loop, the message box's
+// included, with WM_QUIT.
+void FailInCallback(std::exception_ptr failure);
 
 } // namespace falvik

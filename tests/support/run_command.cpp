@@ -15,12 +15,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
         dup2(pipeEnds[1], STDERR_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        ExecInChild(argv);
     }
     close(pipeEnds[1]);
     CommandResult result{127, ""};
@@ -33,6 +28,15 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
         result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void ExecInChild(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
 }
 
 } // namespace falvik::support

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/run_command.h"
+
 namespace falvik::support {
 namespace {
 
@@ -23,12 +25,7 @@ int Spawn(const std::vector<std::string>& argv, const std::string& display) {
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        ExecInChild(argv);
     }
     return pid;
 }

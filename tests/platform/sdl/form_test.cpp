@@ -44,7 +44,7 @@ protected:
 
 private:
     std::string Shown() {
-        return SDL_GetWindowFlags(Window().Window) & SDL_WINDOW_SHOWN ? " (shown)" : "";
+        return SDL_GetWindowFlags(SdlWindowOf(*this).Window) & SDL_WINDOW_SHOWN ? " (shown)" : "";
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     EXPECT_EQ(form.Canvas().Target().Height(), 90);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(form.Window().Window, &width, &height);
+    SDL_GetWindowSize(SdlWindowOf(form).Window, &width, &height);
     EXPECT_EQ(width, 150);
     EXPECT_EQ(height, 90);
 }
@@ -96,22 +96,22 @@ TEST_F(FormTest, HitTestIsClientAreaUnlessTheFormSaysCaption) {
     EXPECT_EQ(plain.DoHitTest(10, 10), HTCLIENT);
 
     StripForm strip;
-    SDL_SetWindowPosition(strip.Window().Window, 100, 200);
+    SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
     EXPECT_EQ(strip.DoHitTest(105, 229), HTCAPTION);
     EXPECT_EQ(strip.DoHitTest(105, 230), HTCLIENT);
 
     // SDL asks with a point in the window; the form answers in screen terms.
     const SDL_Point inStrip{5, 29};
     const SDL_Point belowStrip{5, 30};
-    EXPECT_EQ(FormHitTest(strip.Window().Window, &inStrip, &strip), SDL_HITTEST_DRAGGABLE);
-    EXPECT_EQ(FormHitTest(strip.Window().Window, &belowStrip, &strip), SDL_HITTEST_NORMAL);
+    EXPECT_EQ(FormHitTest(SdlWindowOf(strip).Window, &inStrip, &strip), SDL_HITTEST_DRAGGABLE);
+    EXPECT_EQ(FormHitTest(SdlWindowOf(strip).Window, &belowStrip, &strip), SDL_HITTEST_NORMAL);
 }
 
 TEST_F(FormTest, MainFormIsCreatedThenShownCentredThenPainted) {
     RecordingForm& form = MainForm();
     EXPECT_EQ(Log, (std::vector<std::string>{"create", "paint (shown)"}));
 
-    SDL_Window* window = form.Window().Window;
+    SDL_Window* window = SdlWindowOf(form).Window;
     const Uint32 flags = SDL_GetWindowFlags(window);
     EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
     EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
@@ -124,7 +124,7 @@ TEST_F(FormTest, MainFormIsCreatedThenShownCentredThenPainted) {
 
 TEST_F(FormTest, TheScreenShowsTheCanvasPixelsExactly) {
     RecordingForm& form = MainForm();
-    SDL_Window* window = form.Window().Window;
+    SDL_Window* window = SdlWindowOf(form).Window;
     const TBitmap& frame = form.Canvas().Target();
     int mismatches = 0;
     for (int y = 0; y < frame.Height(); ++y) {
@@ -137,7 +137,7 @@ TEST_F(FormTest, TheScreenShowsTheCanvasPixelsExactly) {
 
 TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
     RecordingForm& form = MainForm();
-    const Uint32 id = form.Window().Id;
+    const Uint32 id = SdlWindowOf(form).Id;
     Log.clear();
     PushKey(SDL_KEYDOWN, SDLK_LEFT, id);
     PushKey(SDL_KEYDOWN, SDLK_LEFT, id, true); // auto-repeat
@@ -155,7 +155,7 @@ TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
 TEST_F(FormTest, AnExposedWindowIsRepainted) {
     RecordingForm& form = MainForm();
     Log.clear();
-    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, form.Window().Id);
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, SdlWindowOf(form).Id);
     ProcessPendingEvents();
     EXPECT_EQ(Log, std::vector<std::string>{"paint (shown)"});
 }
@@ -166,8 +166,8 @@ TEST_F(FormTest, ChangedPixelsReachTheScreenOncePerRefresh) {
     FakeNow = TimerClock::time_point{} + 1h;
     SetTimerNowFunction([] { return FakeNow; });
     RecordingForm& form = MainForm(); // presented at once
-    SDL_Window* window = form.Window().Window;
-    const Uint32 id = form.Window().Id;
+    SDL_Window* window = SdlWindowOf(form).Window;
+    const Uint32 id = SdlWindowOf(form).Id;
     const std::uint32_t before = ScreenPixel(window, 0, 0);
     const std::uint32_t after = before ^ 0x00FF00;
 
@@ -201,7 +201,7 @@ TEST_F(FormTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
         if (c.Type == SDL_QUIT) {
             PushEvent(SDL_Event{SDL_QUIT});
         } else {
-            PushWindowEvent(SDL_WINDOWEVENT_CLOSE, form.Window().Id);
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE, SdlWindowOf(form).Id);
         }
         Application.Run();
         EXPECT_EQ(Log.back(), "destroy");

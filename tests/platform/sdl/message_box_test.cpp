@@ -160,7 +160,7 @@ protected:
     void SetUp() override {
         DummyDisplayTest::SetUp();
         Application.CreateForm(Game);
-        GameId = Game->Window().Id;
+        GameId = SdlWindowOf(*Game).Id;
     }
 
     // The only window besides the game's, made after it.

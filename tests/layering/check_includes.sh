@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The layers' arrows as the sources write them. The build already refuses a
+# header of another layer included by its usual name; this also catches the
+# relative forms ("sdl/window.h", "../platform/...") that a compiler resolves
+# from the including file's own folder.
+# Usage: check_includes.sh SOURCE_DIR
+set -uo pipefail
+cd "$1" || exit 2
+failed=0
+
+# Lists the #include lines of the files in FOLDER (not its subfolders) that
+# do not match ALLOWED, an extended regular expression for what follows #include.
+check() {
+    local folder=$1 allowed=$2 offending
+    offending=$(find "$folder" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) -print0 |
+        xargs -0 grep -HnE '^\s*#\s*include' | grep -vE "#\s*include\s+($allowed)\s*(//.*)?$")
+    if [[ -n "$offending" ]]; then
+        echo "$folder reaches past its layer:"
+        echo "$offending"
+        failed=1
+    fi
+}
+
+standard='<[a-z_0-9]+>'
+check model "$standard|\"model/[a-z_0-9]+\.h\""
+check platform "$standard|\"platform/[a-z_0-9]+\.h\""
+check window "$standard|\"(model|platform|window)/[a-z_0-9]+\.h\""
+for backend in platform/*/; do
+    name=$(basename "$backend")
+    # A backend includes its system's headers (FreeType by macro), the
+    # core's and its own.
+    check "${backend%/}" "<[^>]+>|[A-Z_0-9]+|\"platform/([a-z_0-9]+|$name/[a-z_0-9]+)\.h\""
+done
+exit $failed
