@@ -37,16 +37,21 @@ uninstall_entry() {
         sed -n 's/^"\([^"]*\)"="\(.*\)"$/\1=\2/p' | sed 's/\\\(.\)/\1/g'
 }
 
+# The names in a folder, sorted, on one line.
+names() {
+    find "$1" -mindepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort | paste -sd' '
+}
+
 install_game() {
     local installer=$1 version=$2 authors=$3
     wine "$installer" /S || fail "the installer ended with status $?"
 
     local files
-    files=$(cd "$install_dir" 2>/dev/null && LC_ALL=C ls | xargs)
+    files=$(names "$install_dir")
     [[ "$files" == "LICENSE.txt README.txt Uninstall.exe falvik.exe" ]] ||
         fail "the game's folder holds '$files'"
 
-    files=$(cd "$menu_dir" 2>/dev/null && LC_ALL=C ls | xargs)
+    files=$(names "$menu_dir")
     [[ "$files" == "Falvik.lnk Uninstall.lnk" ]] || fail "the Start-menu folder holds '$files'"
     local shortcut
     shortcut=$(lnkinfo "$menu_dir/Falvik.lnk" 2>/dev/null || true)
@@ -81,7 +86,7 @@ uninstall_game() {
         sleep 0.5
     done
 
-    [[ ! -e "$install_dir" ]] || fail "the game's folder is left: $(ls "$install_dir" | xargs)"
+    [[ ! -e "$install_dir" ]] || fail "the game's folder is left: $(names "$install_dir")"
     [[ ! -e "$menu_dir" ]] || fail "the Start-menu folder is left"
     [[ -z "$(uninstall_entry)" ]] || fail "the Apps & Features entry is left"
     # Wine writes its registry to the prefix's files when the last program ends.
