@@ -1,9 +1,6 @@
 # Installation as the Linux desktop expects it (the binary and the icons are
 # installed beside their targets), and a Debian package through CPack.
 
-# The game's reverse-DNS name, which software centres know it by.
-set(FALVIK_APP_ID org.falvik.falvik)
-
 install(FILES data/falvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/falvik.metainfo.xml.in ${FALVIK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${FALVIK_APP_ID}.metainfo.xml

@@ -84,9 +84,8 @@ void TApplication::Initialize() {
     if (Initialized_) {
         return;
     }
-    // The game counts every length in screen pixels; without this a desktop
-    // at more than 96 dpi would stretch the window and blur its pixels.
-    SetProcessDPIAware();
+    // The executable's manifest makes the game DPI-aware (it counts every
+    // length in physical pixels), so the system never stretches its window.
     InstallTextRasterizer(&MakeGdiTextRasterizer);
     Initialized_ = true;
 }
