@@ -1,3 +1,11 @@
+// The SDL2 backend: Linux and other desktops.
+// Provides: windows (SDL's software surface, presented at most once per
+// display refresh), keys mapped to virtual-key codes, dragging by a hit test,
+// the fall timer served by this loop, text by fontconfig and FreeType, a
+// message box of our own drawn by the core's canvas.
+// Lacks: SDL's own message box (it garbles Russian and blocks the loop).
+// Under X11 Xlib's error handlers are replaced by ours (x11_display.cpp).
+
 #include <SDL.h>
 
 #include <algorithm>

@@ -1,3 +1,11 @@
+// The Win32 backend: Windows.
+// Provides: windows painted with SetDIBitsToDevice, the system's key codes
+// and auto-repeat, dragging by WM_NCHITTEST, the fall timer on a thread
+// timer (which keeps ticking inside the system's modal loops), text by GDI,
+// the system's message box.
+// Lacks: nothing the game uses; per-monitor DPI awareness comes from the
+// executable's manifest.
+
 #include "platform/win32/api.h"
 
 #include <algorithm>
