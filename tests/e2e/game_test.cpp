@@ -205,6 +205,31 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     }
 }
 
+// With NumLock off the keypad's 4, 8, 6 and 2 are arrows, as on the main keys.
+TEST_F(GameTest, KeypadArrowsMoveTurnAndSoftDropTheFigure) {
+    const Cells entry = StartGame();
+    X.Key(XK_F3);
+    std::this_thread::sleep_for(200ms);
+    const Cells start = Filled();
+    ASSERT_EQ(start.size(), 4u);
+    // A quarter turn inside the box at (4, row), as in the test above.
+    const int boxTop = TopRow(start) - TopRow(entry);
+    Cells turned;
+    for (const auto& [c, r] : start)
+        turned.insert({4 + 3 - (r - boxTop), boxTop + (c - 4)});
+    X.Key(XK_KP_Up);
+    EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == turned; }));
+    const int left = LeftColumn(turned);
+    X.Key(XK_KP_Left);
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return LeftColumn(f.FilledCells()) == left - 1; }));
+    X.Key(XK_KP_Right);
+    EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == turned; }));
+    X.Key(XK_KP_Down);
+    EXPECT_TRUE(Shows(
+        [&](const FrameReader& f) { return TopRow(f.FilledCells()) == TopRow(turned) + 1; }));
+}
+
 TEST_F(GameTest, F3PausesAndResumes) {
     const Cells entry = StartGame();
     X.Key(XK_F3);

@@ -1,3 +1,6 @@
+// Before Xlib's headers, whose macros (None, Bool) gtest's would trip over.
+#include <gtest/gtest.h>
+
 #include "support/x_session.h"
 
 #include <X11/Xatom.h>
@@ -61,6 +64,17 @@ std::vector<unsigned long> Property(Display* d, Window w, Atom property, Atom ty
     return values;
 }
 
+// The tests look at windows that may vanish at any moment (a message closing,
+// the game quitting): a request about one that is gone is no failure.
+int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        error->error_code == BadMatch)
+        return 0;
+    ADD_FAILURE() << "X error " << static_cast<int>(error->error_code) << " for request "
+                  << static_cast<int>(error->request_code);
+    return 0;
+}
+
 } // namespace
 
 bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
@@ -73,7 +87,7 @@ bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
     return ready();
 }
 
-XSession::XSession() {
+XSession::XSession(const Options& options) : WindowManager_(options.WindowManager) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -83,10 +97,12 @@ XSession::XSession() {
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
+        std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp", "-noreset"};
+        for (std::size_t screen = 0; screen < options.Screens.size(); ++screen) {
+            argv.insert(argv.end(), {"-screen", std::to_string(screen), options.Screens[screen]});
+        }
+        ExecInChild(argv);
     }
     close(fds[1]);
     // Xvfb writes the display number it picked once it accepts connections.
@@ -98,9 +114,12 @@ XSession::XSession() {
     if (number.empty())
         throw std::runtime_error("Xvfb did not start (is xvfb installed?)");
     DisplayName_ = ":" + number;
+    XSetErrorHandler(IgnoreVanishedWindows);
     Display_ = XOpenDisplay(DisplayName_.c_str());
     if (Display_ == nullptr)
         throw std::runtime_error("cannot open " + DisplayName_);
+    if (!WindowManager_)
+        return;
 
     WindowManagerPid_ = Spawn({"openbox", "--sm-disable"}, DisplayName_);
     const Atom check = AtomOf(Display_, "_NET_SUPPORTING_WM_CHECK");
@@ -128,9 +147,31 @@ void XSession::KillServer() {
 }
 
 std::vector<Window> XSession::ClientWindows() const {
-    const auto ids = Property(Display_, DefaultRootWindow(Display_),
-                              AtomOf(Display_, "_NET_CLIENT_LIST"), XA_WINDOW);
-    return {ids.begin(), ids.end()};
+    std::vector<Window> clients;
+    const Atom pid = AtomOf(Display_, "_NET_WM_PID");
+    for (int screen = 0; screen < ScreenCount(Display_); ++screen) {
+        const Window root = RootWindow(Display_, screen);
+        if (WindowManager_ && screen == DefaultScreen(Display_)) {
+            const auto ids = Property(Display_, root, AtomOf(Display_, "_NET_CLIENT_LIST"), XA_WINDOW);
+            clients.insert(clients.end(), ids.begin(), ids.end());
+            continue;
+        }
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(Display_, root, &rootReturn, &parent, &children, &count) == 0)
+            continue;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(Display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable && !attributes.override_redirect &&
+                !Property(Display_, children[i], pid, XA_CARDINAL).empty())
+                clients.push_back(children[i]);
+        }
+        XFree(children);
+    }
+    return clients;
 }
 
 int XSession::WindowPid(Window window) const {
@@ -159,8 +200,28 @@ XSession::Geometry XSession::WindowGeometry(Window window) const {
     XGetWindowAttributes(Display_, window, &attributes);
     int x = 0, y = 0;
     Window child;
-    XTranslateCoordinates(Display_, window, DefaultRootWindow(Display_), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(Display_, window, attributes.root, 0, 0, &x, &y, &child);
     return {x, y, attributes.width, attributes.height};
+}
+
+XSession::Geometry XSession::OuterGeometry(Window window) const {
+    Geometry g = WindowGeometry(window);
+    const auto extents = // left, right, top, bottom
+        Property(Display_, window, AtomOf(Display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    if (extents.size() == 4) {
+        g.X -= static_cast<int>(extents[0]);
+        g.Y -= static_cast<int>(extents[2]);
+        g.Width += static_cast<int>(extents[0] + extents[1]);
+        g.Height += static_cast<int>(extents[2] + extents[3]);
+    }
+    return g;
+}
+
+Window XSession::FocusedWindow() const {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(Display_, &focus, &revertTo);
+    return focus;
 }
 
 bool XSession::HasWindowManagerFrame(Window window) const {
@@ -217,6 +278,24 @@ void XSession::MouseButton(bool down) const {
 void XSession::Focus(Window window) const {
     XSetInputFocus(Display_, window, RevertToParent, CurrentTime);
     XSync(Display_, False);
+}
+
+Window XSession::OpenOtherWindow(const Geometry& where) {
+    const Window window = XCreateSimpleWindow(
+        Display_, DefaultRootWindow(Display_), where.X, where.Y, static_cast<unsigned>(where.Width),
+        static_cast<unsigned>(where.Height), 0, 0, WhitePixel(Display_, DefaultScreen(Display_)));
+    XStoreName(Display_, window, "other");
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize; // where the player put it
+    hints.x = where.X;
+    hints.y = where.Y;
+    hints.width = where.Width;
+    hints.height = where.Height;
+    XSetWMNormalHints(Display_, window, &hints);
+    XSelectInput(Display_, window, ButtonPressMask | KeyPressMask);
+    XMapWindow(Display_, window);
+    XSync(Display_, False);
+    return window;
 }
 
 } // namespace falvik::support

@@ -14,11 +14,18 @@ namespace falvik::support {
 // Polls until ready() or the time is up; true if ready.
 bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
-// A private X server (Xvfb, 1024 x 768, 24 bits) with a window manager
-// (openbox), and the X test extension to type and click as a player does.
+// A private X server (Xvfb, by default one screen of 1024 x 768 at 24 bits)
+// with a window manager (openbox) on its first screen, and the X test
+// extension to type and click as a player does.
 class XSession {
 public:
-    XSession();
+    struct Options {
+        bool WindowManager = true;
+        // One Xvfb screen each, as WIDTHxHEIGHTxDEPTH.
+        std::vector<std::string> Screens = {"1024x768x24"};
+    };
+    XSession() : XSession(Options{}) {}
+    explicit XSession(const Options& options);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -26,7 +33,8 @@ public:
     const std::string& DisplayName() const { return DisplayName_; }
     Display* Dpy() const { return Display_; }
 
-    // The top-level client windows the window manager knows, with their pids.
+    // The top-level client windows with their pids: those the window manager
+    // knows, and on a screen without one those mapped on its root.
     std::vector<Window> ClientWindows() const;
     int WindowPid(Window window) const;
     std::string WindowTitle(Window window) const;
@@ -36,7 +44,11 @@ public:
         int X, Y, Width, Height;
     };
     Geometry WindowGeometry(Window window) const;
+    // The same grown by the window manager's frame around it, if any.
+    Geometry OuterGeometry(Window window) const;
     bool HasWindowManagerFrame(Window window) const;
+    // The window that has the keyboard: None, PointerRoot or a window.
+    Window FocusedWindow() const;
 
     // What the screen shows in a rectangle, read back pixel for pixel.
     void Screenshot(const Geometry& area, TBitmap& into) const;
@@ -53,9 +65,14 @@ public:
     void MouseButton(bool down) const;
     void Focus(Window window) const;
 
+    // Opens a plain window of another client (titled "other") at a place on
+    // the first screen, for the player to click into.
+    Window OpenOtherWindow(const Geometry& where);
+
 private:
     int XvfbPid_ = -1;
     int WindowManagerPid_ = -1;
+    bool WindowManager_ = true;
     std::string DisplayName_;
     Display* Display_ = nullptr;
 };
