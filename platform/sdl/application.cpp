@@ -23,6 +23,7 @@
 #include "platform/pressed_keys.h"
 #include "platform/sdl/freetype_text.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/standard_descriptors.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_display.h"
 
@@ -214,6 +215,7 @@ void TApplication::Initialize() {
     if (Initialized_) {
         return;
     }
+    OpenClosedStandardDescriptors();
     const VideoChoice choice = ChooseVideoDriver();
     // An environment variable of the same name wins over these hints, as SDL
     // intends. The software surface keeps the GL stack out (9 MB resident
