@@ -61,7 +61,13 @@ struct VideoChoice {
 // invisibly), and probing for Wayland makes libwayland write to stderr.
 VideoChoice ChooseVideoDriver() {
     if (const std::string driver = EnvironmentValue("SDL_VIDEODRIVER"); !driver.empty()) {
-        return {driver, "cannot start the video driver \"" + driver + "\""};
+        const std::string prefix = "cannot start the video driver \"" + driver + "\"";
+        // libwayland would say so itself, in a line of its own before ours.
+        if (driver == "wayland" && EnvironmentValue("XDG_RUNTIME_DIR").empty() &&
+            !std::filesystem::path(EnvironmentValue("WAYLAND_DISPLAY")).is_absolute()) {
+            throw PlatformError(prefix + ": XDG_RUNTIME_DIR is not set");
+        }
+        return {driver, prefix};
     }
     if (const std::string display = EnvironmentValue("DISPLAY"); !display.empty()) {
         return {"x11", "cannot open display \"" + display + "\""};
