@@ -231,6 +231,14 @@ void TApplication::Initialize() {
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
     if (choice.Driver == "x11") {
         HandleX11ErrorsOurselves();
+        // SDL 2.26 lists the screens of a display by their RandR outputs and
+        // makes a window on the first one whose bounds hold it; every X
+        // screen starts at (0, 0), so without a primary output that is screen
+        // 0 whatever DISPLAY names. Without RandR SDL knows the named screen
+        // alone, whole, as one display.
+        if (ScreenNumberOf(EnvironmentValue("DISPLAY")) > 0) {
+            static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0"));
+        }
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace falvik {
 namespace {
@@ -35,6 +36,15 @@ int HandleRefusedRequest(Display* display, XErrorEvent* error) {
 }
 
 } // namespace
+
+int ScreenNumberOf(const std::string& displayName) {
+    const std::size_t colon = displayName.rfind(':');
+    const std::size_t dot = displayName.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos) {
+        return 0;
+    }
+    return std::atoi(displayName.c_str() + dot + 1);
+}
 
 void HandleX11ErrorsOurselves() {
     XSetIOErrorHandler(ReportLostDisplay);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace falvik {
+
+// The screen that an X display name ("host:display.screen") names: 0 when it
+// names none.
+int ScreenNumberOf(const std::string& displayName);
 
 // Xlib's own handlers end the program from inside whichever call noticed the
 // trouble, after several lines of their own, and run the exit handlers while
