@@ -124,7 +124,7 @@ bool WaitForEvent(SDL_Event& event) {
 }
 
 void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
-    const TKey virtualKey = KeyCodeFromSdl(key.keysym.sym);
+    const TKey virtualKey = KeyCodeFromSdl(key.keysym.sym, key.keysym.mod);
     if (key.type == SDL_KEYUP) {
         // A key released while a modal window was open is forgotten as well.
         const bool seen = Loop.Pressed.Release(virtualKey);

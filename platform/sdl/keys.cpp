@@ -4,7 +4,22 @@
 
 namespace falvik {
 
-TKey KeyCodeFromSdl(int sdlKeycode) {
+TKey KeyCodeFromSdl(int sdlKeycode, int sdlModifiers) {
+    // With NumLock off the keypad's 4, 8, 6 and 2 are its arrows.
+    if ((sdlModifiers & KMOD_NUM) == 0) {
+        switch (sdlKeycode) {
+        case SDLK_KP_4:
+            return VK_LEFT;
+        case SDLK_KP_8:
+            return VK_UP;
+        case SDLK_KP_6:
+            return VK_RIGHT;
+        case SDLK_KP_2:
+            return VK_DOWN;
+        default:
+            break;
+        }
+    }
     switch (sdlKeycode) {
     case SDLK_LEFT:
         return VK_LEFT;

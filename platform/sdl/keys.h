@@ -4,8 +4,9 @@
 
 namespace falvik {
 
-// The virtual-key code of an SDL keycode (SDL_Keycode, passed as int so that
-// this header needs no SDL), or 0 for a key the game has no code for.
-TKey KeyCodeFromSdl(int sdlKeycode);
+// The virtual-key code of an SDL keycode with the modifiers held (SDL_Keycode
+// and SDL_Keymod, passed as ints so that this header needs no SDL), or 0 for
+// a key the game has no code for.
+TKey KeyCodeFromSdl(int sdlKeycode, int sdlModifiers);
 
 } // namespace falvik

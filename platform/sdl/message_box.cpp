@@ -58,7 +58,7 @@ public:
     void HandleEvent(const SDL_Event& event) override {
         switch (event.type) {
         case SDL_KEYDOWN: {
-            const TKey key = KeyCodeFromSdl(event.key.keysym.sym);
+            const TKey key = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.mod);
             if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) {
                 Window_.Closed = true;
             }
