@@ -123,12 +123,32 @@ bool WaitForEvent(SDL_Event& event) {
     return SDL_PollEvent(&event) == 1;
 }
 
+// Whether the window loses the keyboard right after this key-up: SDL then
+// releases every held key itself, just before it says so. Those releases
+// happened nowhere (the key is still down, or goes up in another window), so
+// no command may act on them.
+bool ReleasedByFocusLoss(Uint32 windowId) {
+    SDL_Event queued[64];
+    const int count =
+        SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (queued[i].type == SDL_WINDOWEVENT) {
+            return queued[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                   queued[i].window.windowID == windowId;
+        }
+        if (queued[i].type != SDL_KEYUP) {
+            return false;
+        }
+    }
+    return false;
+}
+
 void DeliverKey(TForm& form, const SDL_KeyboardEvent& key) {
     const TKey virtualKey = KeyCodeFromSdl(key.keysym.sym, key.keysym.mod);
     if (key.type == SDL_KEYUP) {
         // A key released while a modal window was open is forgotten as well.
         const bool seen = Loop.Pressed.Release(virtualKey);
-        if (seen && Loop.Modal == nullptr) {
+        if (seen && Loop.Modal == nullptr && !ReleasedByFocusLoss(SdlWindowOf(form).Id)) {
             form.DoKeyUp(virtualKey);
             form.Window().Invalidate();
         }
