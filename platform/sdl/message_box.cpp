@@ -45,9 +45,13 @@ public:
 
     ~MessageBoxWindow() {
         SetModalWindow(nullptr);
-        // Hand the keyboard back to the game window.
+        // Hand the keyboard back to the game window: raised through the
+        // window manager, and given the focus ourselves, for without a
+        // window manager nobody else would (the box goes, and the keyboard
+        // with it).
         if (SdlWindow* owner = MainFormWindow()) {
             SDL_RaiseWindow(owner->Window);
+            static_cast<void>(SDL_SetWindowInputFocus(owner->Window));
         }
     }
 
