@@ -1,9 +1,11 @@
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/message_box_layout.h"
+#include "platform/placement.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/window.h"
 
@@ -34,11 +36,11 @@ public:
             // Where the window manager has no modal windows, the box is still
             // modal to the game: the loop gives the game no keys meanwhile.
             static_cast<void>(SDL_SetWindowModalFor(Window_.Window, owner->Window));
-            int left = 0;
-            int top = 0;
-            SDL_GetWindowPosition(owner->Window, &left, &top);
-            Window_.ShowAt(left + (owner->Pixels.Width() - Window_.Pixels.Width()) / 2,
-                           top + (owner->Pixels.Height() - Window_.Pixels.Height()) / 2);
+            const TPoint corner = owner->Position();
+            Window_.ShowAt(corner.X + (owner->Pixels.Width() - Window_.Pixels.Width()) / 2,
+                           corner.Y + (owner->Pixels.Height() - Window_.Pixels.Height()) / 2);
+            Area_ = owner->WorkArea();
+            KeepInside();
         }
         SetModalWindow(this);
     }
@@ -83,6 +85,9 @@ public:
             }
             break;
         case SDL_WINDOWEVENT:
+            if (Area_ && !FramePlaced_) {
+                KeepInside();
+            }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Window_.Closed = true;
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -95,6 +100,30 @@ public:
     }
 
 private:
+    // Centred on the game, the box may reach past the screen's edge (the game
+    // near a corner): it moves whole into the usable area, frame included.
+    // The window manager's frame is known only once its events have come in
+    // after the box is shown (without a window manager there is none): the
+    // box is placed again then, once.
+    void KeepInside() {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (SDL_GetWindowBordersSize(Window_.Window, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+        }
+        FramePlaced_ = top != 0 || left != 0 || bottom != 0 || right != 0;
+        const TPoint corner = Window_.Position();
+        const TRect frame = Rect(corner.X - left, corner.Y - top,
+                                 corner.X + Window_.Pixels.Width() + right,
+                                 corner.Y + Window_.Pixels.Height() + bottom);
+        const TPoint inside = PlaceInside(frame, *Area_);
+        if (!(inside == TPoint{frame.Left, frame.Top})) {
+            SDL_SetWindowPosition(Window_.Window, inside.X + left, inside.Y + top);
+        }
+    }
+
     bool OnButton(int x, int y) const {
         return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
     }
@@ -102,6 +131,8 @@ private:
     SdlWindow Window_;
     TRect Button_;
     bool ButtonPressed_ = false;
+    std::optional<TRect> Area_; // the usable area of the game's display
+    bool FramePlaced_ = false;
 };
 
 } // namespace
