@@ -22,6 +22,12 @@ SDL_Window* CreateSdlWindow(const std::string& title, int width, int height, Uin
     if (window == nullptr) {
         Fail("cannot create a window");
     }
+    // SDL has no surface for fewer colours (an 8-bit X display, say).
+    if (SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window)) < 15) {
+        SDL_DestroyWindow(window);
+        throw PlatformError("cannot show the game in this display's colours: it needs a 16-, 24- "
+                            "or 32-bit display");
+    }
     return window;
 }
 
