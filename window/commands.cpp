@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <new>
 
 #include "model/well.h"
 #include "platform/application.h"
@@ -92,12 +94,23 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
         BuildImages();
         FormPaint();
         break;
-    case VK_F8:
+    case VK_F8: {
         // Never larger than the usable area of the display the window is on.
+        const double previous = Scale;
         Scale = std::min(Scale + 0.5, std::max(LargestScale(), Scale));
-        BuildImages();
+        try {
+            BuildImages();
+        } catch (const std::bad_alloc&) {
+            // The game goes on at the size it had. Going back allocates
+            // nothing: the images and the window keep their storage when
+            // they shrink.
+            Scale = previous;
+            BuildImages();
+            std::fputs("falvik: not enough memory for a larger window\n", stderr);
+        }
         FormPaint();
         break;
+    }
     default:
         break;
     }

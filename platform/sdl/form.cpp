@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/callback_failure.h"
+#include "platform/placement.h"
 #include "platform/platform_error.h"
 #include "platform/sdl/window.h"
 
@@ -31,6 +34,10 @@ SDL_Window* CreateSdlWindow(const std::string& title, int width, int height, Uin
     return window;
 }
 
+bool Shown(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
 } // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height, Uint32 flags)
@@ -43,10 +50,33 @@ SdlWindow::~SdlWindow() {
 }
 
 // SDL resizes a window at the position it knows (see ShowAt), so a shown
-// window keeps its top-left corner and grows to the right and downwards.
+// window keeps its top-left corner and grows to the right and downwards,
+// unless that would take it off the usable area of its display: then it
+// moves the least distance that keeps it whole there.
+// A size whose pixels or window surface find no memory leaves the old one and
+// throws std::bad_alloc. Going back allocates nothing of ours: the pixels
+// keep their storage when they shrink.
 void SdlWindow::Resize(int width, int height) {
-    SDL_SetWindowSize(Window, width, height);
+    const int oldWidth = Pixels.Width();
+    const int oldHeight = Pixels.Height();
     Pixels.SetSize(width, height);
+    SDL_SetWindowSize(Window, width, height);
+    if (Shown(Window)) {
+        // SDL makes the surface of the new size now; at the next present a
+        // lack of memory would end the game.
+        if (SDL_GetWindowSurface(Window) == nullptr &&
+            std::strcmp(SDL_GetError(), "Out of memory") == 0) {
+            SDL_SetWindowSize(Window, oldWidth, oldHeight);
+            Pixels.SetSize(oldWidth, oldHeight);
+            throw std::bad_alloc();
+        }
+        const TPoint corner = Position();
+        const TPoint inside =
+            PlaceInside(Rect(corner.X, corner.Y, corner.X + width, corner.Y + height), WorkArea());
+        if (!(inside == corner)) {
+            SDL_SetWindowPosition(Window, inside.X, inside.Y);
+        }
+    }
     Invalidate();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/placement.h"
 #include "platform/platform_error.h"
 #include "platform/win32/strings.h"
 #include "platform/win32/window.h"
@@ -135,11 +136,26 @@ void Win32Window::ShowCentred() {
     ShowWindow(Handle, SW_SHOWNORMAL);
 }
 
+// A shown window keeps its top-left corner unless the new size would take it
+// off the usable area of its display: then it moves the least distance that
+// keeps it whole there. The pixels are sized first: if there is no memory for
+// them, nothing has changed.
 void Win32Window::Resize(int width, int height) {
-    const RECT rect = WindowRectForClient(width, height);
-    SetWindowPos(Handle, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pixels.SetSize(width, height);
+    const RECT rect = WindowRectForClient(width, height);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    TPoint corner{};
+    if (IsWindowVisible(Handle)) {
+        RECT frame{};
+        GetWindowRect(Handle, &frame);
+        corner = PlaceInside(Rect(frame.left, frame.top, frame.left + rect.right - rect.left,
+                                  frame.top + rect.bottom - rect.top),
+                             WorkArea());
+    } else {
+        flags |= SWP_NOMOVE;
+    }
+    SetWindowPos(Handle, nullptr, corner.X, corner.Y, rect.right - rect.left,
+                 rect.bottom - rect.top, flags);
     Invalidate();
 }
 
