@@ -139,7 +139,12 @@ TEST(HostileDesktopTest, ACommandKeyHeldWhileAnotherWindowIsClickedDoesNothing) 
         ASSERT_TRUE(game.Game.Running()) << "Esc quit the game although released elsewhere";
         EXPECT_TRUE(!FrameReader::ReadsText() || FrameReader(game.Shot()).SpeedIs(0))
             << "F4 raised the speed although released elsewhere";
-        x.Focus(game.Main);
+        const auto main = x.WindowGeometry(game.Main); // back to the game, by a click
+        x.MoveMouse(main.X + main.Width / 2, main.Y + main.Height / 2);
+        x.MouseButton(true);
+        x.MouseButton(false);
+        ASSERT_TRUE(WaitFor([&] { return x.FocusedWindow() != other; }, 3s));
+        std::this_thread::sleep_for(200ms);
         game.ExpectEscQuits();
     }
 }
