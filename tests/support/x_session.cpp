@@ -73,7 +73,7 @@ bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
     return ready();
 }
 
-XSession::XSession() {
+XSession::XSession(WindowManager manager) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -101,6 +101,8 @@ XSession::XSession() {
     Display_ = XOpenDisplay(DisplayName_.c_str());
     if (Display_ == nullptr)
         throw std::runtime_error("cannot open " + DisplayName_);
+    if (manager == WindowManager::Absent)
+        return;
 
     WindowManagerPid_ = Spawn({"openbox", "--sm-disable"}, DisplayName_);
     const Atom check = AtomOf(Display_, "_NET_SUPPORTING_WM_CHECK");

@@ -15,10 +15,12 @@ namespace falvik::support {
 bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
 // A private X server (Xvfb, 1024 x 768, 24 bits) with a window manager
-// (openbox), and the X test extension to type and click as a player does.
+// (openbox) unless told otherwise, and the X test extension to type and
+// click as a player does.
 class XSession {
 public:
-    XSession();
+    enum class WindowManager { Openbox, Absent };
+    explicit XSession(WindowManager manager = WindowManager::Openbox);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
