@@ -13,7 +13,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -24,6 +23,7 @@
 #include "platform/sdl/freetype_text.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/standard_descriptors.h"
+#include "platform/sdl/wayland_display.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_display.h"
 
@@ -45,40 +45,38 @@ std::string EnvironmentValue(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-// Where a Wayland client finds its compositor's socket.
-std::filesystem::path WaylandSocket(const std::string& display) {
-    const std::filesystem::path path(display);
-    return path.is_absolute() ? path : EnvironmentValue("XDG_RUNTIME_DIR") / path;
-}
-
 struct VideoChoice {
     std::string Driver;
     std::string FailurePrefix; // what the error line says when it cannot start
 };
 
+// The Wayland driver, once a compositor answers on the display's socket.
+VideoChoice WaylandChoice(const std::string& display) {
+    const std::string prefix = "cannot open Wayland display \"" + display + "\"";
+    if (const std::string problem = WaylandDisplayProblem(display); !problem.empty()) {
+        throw PlatformError(prefix + ": " + problem);
+    }
+    return {"wayland", prefix};
+}
+
 // Picks the video driver ourselves: left to itself, SDL falls back to an
 // offscreen driver when there is no display (and the game would run on
 // invisibly), and probing for Wayland makes libwayland write to stderr.
+// Where both are there, X11 comes first: the game needs a tenth of the memory
+// there and is centred on the screen, which Wayland leaves to the compositor.
 VideoChoice ChooseVideoDriver() {
     if (const std::string driver = EnvironmentValue("SDL_VIDEODRIVER"); !driver.empty()) {
-        const std::string prefix = "cannot start the video driver \"" + driver + "\"";
-        // libwayland would say so itself, in a line of its own before ours.
-        if (driver == "wayland" && EnvironmentValue("XDG_RUNTIME_DIR").empty() &&
-            !std::filesystem::path(EnvironmentValue("WAYLAND_DISPLAY")).is_absolute()) {
-            throw PlatformError(prefix + ": XDG_RUNTIME_DIR is not set");
+        if (driver == "wayland") {
+            const std::string display = EnvironmentValue("WAYLAND_DISPLAY");
+            return WaylandChoice(display.empty() ? "wayland-0" : display);
         }
-        return {driver, prefix};
+        return {driver, "cannot start the video driver \"" + driver + "\""};
     }
     if (const std::string display = EnvironmentValue("DISPLAY"); !display.empty()) {
         return {"x11", "cannot open display \"" + display + "\""};
     }
     if (const std::string display = EnvironmentValue("WAYLAND_DISPLAY"); !display.empty()) {
-        const std::string prefix = "cannot open Wayland display \"" + display + "\"";
-        std::error_code error;
-        if (!std::filesystem::is_socket(WaylandSocket(display), error)) {
-            throw PlatformError(prefix + ": its socket does not exist");
-        }
-        return {"wayland", prefix};
+        return WaylandChoice(display);
     }
     throw PlatformError("no display: DISPLAY is not set");
 }
@@ -244,10 +242,17 @@ void TApplication::Initialize() {
     OpenClosedStandardDescriptors();
     const VideoChoice choice = ChooseVideoDriver();
     // An environment variable of the same name wins over these hints, as SDL
-    // intends. The software surface keeps the GL stack out (9 MB resident
-    // instead of 99), and a puzzle game does not hold off the screen saver.
+    // intends. On X11 the driver's own software surface keeps the GL stack
+    // out (9 MB resident instead of 99); SDL's Wayland driver has no surface
+    // of its own and makes one from an accelerated renderer, so there the
+    // hint stays unset. The game window draws its own title strip: no
+    // client-side decorations, whose library also writes to stderr when it
+    // finds no plugin. A puzzle game does not hold off the screen saver.
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
-    static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
+    if (choice.Driver == "x11") {
+        static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
+    }
+    static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0"));
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
     if (choice.Driver == "x11") {
         HandleX11ErrorsOurselves();

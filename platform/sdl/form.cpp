@@ -107,8 +107,15 @@ void SdlWindow::UpdateRefresh() {
 // XRGB8888, which SDL_ConvertPixels copies row by row into a surface of the
 // same format (the usual one) and converts into any other.
 void SdlWindow::Present(TimerClock::time_point now) {
+    SDL_ClearError();
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) {
+        // SDL gives no reason when the driver has no surface of its own (as
+        // on Wayland) and may not make one with a renderer.
+        if (*SDL_GetError() == '\0') {
+            SDL_SetError("the video driver has no software surface and may not use a renderer "
+                         "for one (is SDL_FRAMEBUFFER_ACCELERATION off?)");
+        }
         Fail("cannot get the window's surface");
     }
     // Right after a resize the surface may still have the old size.

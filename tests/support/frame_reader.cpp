@@ -1,5 +1,7 @@
 #include "support/frame_reader.h"
 
+#include <algorithm>
+
 #include "platform/sdl/freetype_text.h"
 #include "support/game_process.h"
 
@@ -74,6 +76,58 @@ bool FrameReader::PanelTextIs(int y, const std::string& text) const {
             if (Frame_.Pixel(PanelLeft + px, y + py) != expected.Pixel(px, py))
                 return false;
     return true;
+}
+
+std::optional<TRect> FrameReader::FindGameWindow(const TBitmap& screen) {
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            if (screen.Pixel(x, y) != clBlack)
+                continue;
+            // The strip's top row: red and blue nil, green never falling.
+            int width = 1;
+            while (x + width < screen.Width()) {
+                const TColor pixel = screen.Pixel(x + width, y);
+                if (RedOf(pixel) != 0 || BlueOf(pixel) != 0 ||
+                    GreenOf(pixel) < GreenOf(screen.Pixel(x + width - 1, y)))
+                    break;
+                ++width;
+            }
+            // The client is 200 x 280 times the size, plus its frame.
+            const bool gameWidth = width >= 204 && (width - 4) % 100 == 0;
+            const int height = (width - 4) * 280 / 200 + 2;
+            if (gameWidth && GreenOf(screen.Pixel(x + width - 1, y)) >= 250 &&
+                y + height <= screen.Height())
+                return Rect(x, y, x + width, y + height);
+            x += width - 1;
+        }
+    return std::nullopt;
+}
+
+std::optional<TRect> FrameReader::FindMessageBox(const TBitmap& screen) {
+    constexpr TColor Face = ColorFromRgb(240, 240, 240);
+    constexpr int Least = 100; // a box is at least this wide and high
+    for (int y = 0; y + Least <= screen.Height(); ++y)
+        for (int x = 0; x + Least <= screen.Width(); ++x) {
+            if (screen.Pixel(x, y) != Face || (x > 0 && screen.Pixel(x - 1, y) == Face) ||
+                (y > 0 && screen.Pixel(x, y - 1) == Face))
+                continue;
+            // Its top row and its left column are margin, all face.
+            int right = x;
+            while (right < screen.Width() && screen.Pixel(right, y) == Face)
+                ++right;
+            int bottom = y;
+            while (bottom < screen.Height() && screen.Pixel(x, bottom) == Face)
+                ++bottom;
+            if (right - x >= Least && bottom - y >= Least)
+                return Rect(x, y, right, bottom);
+        }
+    return std::nullopt;
+}
+
+void FrameReader::Crop(const TBitmap& screen, const TRect& area, TBitmap& into) {
+    into.SetSize(area.Width(), area.Height());
+    for (int y = 0; y < area.Height(); ++y)
+        std::copy_n(screen.ScanLine(area.Top + y) + area.Left, area.Width(), into.ScanLine(y));
 }
 
 } // namespace falvik::support

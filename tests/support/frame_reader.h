@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,15 @@ public:
     bool PanelTextIs(int y, const std::string& text) const;
     bool SpeedIs(int speed) const { return PanelTextIs(190, std::to_string(speed)); }
     bool ScoreIs(int score) const { return PanelTextIs(240, std::to_string(score)); }
+
+    // Where a screenshot of a whole screen shows the game window, found by
+    // the top row of its title strip: black rising to green, at any size;
+    // empty unless the whole window is on the screen.
+    static std::optional<TRect> FindGameWindow(const TBitmap& screen);
+    // Where it shows a message box, found by its light grey face.
+    static std::optional<TRect> FindMessageBox(const TBitmap& screen);
+    // The part of a screenshot inside area.
+    static void Crop(const TBitmap& screen, const TRect& area, TBitmap& into);
 
 private:
     const TBitmap& Frame_;
