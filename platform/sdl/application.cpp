@@ -21,7 +21,7 @@
 #include "platform/callback_failure.h"
 #include "platform/platform_error.h"
 #include "platform/pressed_keys.h"
-#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/fontconfig_fonts.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_display.h"

@@ -1,6 +1,6 @@
 #include "support/frame_reader.h"
 
-#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/fontconfig_fonts.h"
 #include "support/game_process.h"
 
 namespace falvik::support {
