@@ -8,6 +8,7 @@
 
 mergeInto(LibraryManager.library, {
     $EventWait: {
+        watchingMain: false,
         wakeUp: null,
         timer: null,
         cancel: null,
@@ -46,6 +47,23 @@ mergeInto(LibraryManager.library, {
     // no timeout).
     falvik_web_wait__deps: ['$EventWait'],
     falvik_web_wait: function (milliseconds) {
+        if (!EventWait.watchingMain) {
+            // Emscripten ends the program when main returns; once main has
+            // slept, it returns at the end of a resumed sleep instead, and
+            // the program is ended here, so the page learns of it.
+            EventWait.watchingMain = true;
+            Asyncify.whenDone().then(function (status) {
+                try {
+                    exit(status);
+                } catch (thrown) {
+                    if (!(thrown instanceof ExitStatus)) {
+                        throw thrown;
+                    }
+                }
+            }, function (error) {
+                abort(error);
+            });
+        }
         return Asyncify.handleSleep(function (wakeUp) {
             EventWait.wakeUp = wakeUp;
             if (milliseconds >= 0) {

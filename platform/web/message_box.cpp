@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/message_box_layout.h"
+#include "platform/web/window.h"
+
+namespace falvik {
+namespace {
+
+// The message box: a canvas of its own over the game, drawn by the core's
+// canvas exactly as on Linux, and served by the application's message loop
+// (so the game goes on behind it). It holds the loop's attention from
+// construction to destruction.
+class MessageBoxWindow final : public ModalWindow {
+public:
+    explicit MessageBoxWindow(const std::string& text)
+        : Window_(1, 1, "message"), Button_(DrawMessageBox(Window_.Pixels, text)) {
+        Window_.Resize(Window_.Pixels.Width(), Window_.Pixels.Height());
+        const int width = Window_.Pixels.Width();
+        const int height = Window_.Pixels.Height();
+        const FormWindow* owner = MainFormWindow();
+        const TRect desk = DeskArea();
+        const int x = owner ? owner->Left + (owner->Pixels.Width() - width) / 2
+                            : (desk.Width() - width) / 2;
+        const int y = owner ? owner->Top + (owner->Pixels.Height() - height) / 2
+                            : (desk.Height() - height) / 2;
+        // Kept within the page, where it can be read and closed.
+        Window_.ShowAt(std::clamp(x, 0, std::max(0, desk.Width() - width)),
+                       std::clamp(y, 0, std::max(0, desk.Height() - height)));
+        Window_.Present();
+        SetModalWindow(this);
+    }
+
+    ~MessageBoxWindow() { SetModalWindow(nullptr); }
+
+    bool Closed() const { return Window_.Closed; }
+
+    FormWindow& Window() override { return Window_; }
+
+    void KeyDown(unsigned key) override {
+        if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) {
+            Window_.Closed = true;
+        }
+    }
+
+    // Like any button, OK acts when the left button is pressed and released on it.
+    void MouseDown(int x, int y) override { ButtonPressed_ = OnButton(x, y); }
+    void MouseUp(int x, int y) override {
+        if (ButtonPressed_ && OnButton(x, y)) {
+            Window_.Closed = true;
+        }
+        ButtonPressed_ = false;
+    }
+
+private:
+    bool OnButton(int x, int y) const {
+        return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
+    }
+
+    FormWindow Window_;
+    TRect Button_;
+    bool ButtonPressed_ = false;
+};
+
+} // namespace
+
+void ShowMessage(const std::string& Text) {
+    MessageBoxWindow box(Text);
+    Application.ProcessMessagesUntil([&box] { return box.Closed(); });
+}
+
+} // namespace falvik
