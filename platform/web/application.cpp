@@ -1,8 +1,6 @@
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <deque>
 
 #include "platform/application.h"
@@ -31,7 +29,6 @@ struct PageEvent {
 
 // The message loop's state beside the main form itself.
 struct LoopState {
-    FormWindow* MainWindow = nullptr;
     ModalWindow* Modal = nullptr;
     std::deque<PageEvent> Events;
     // Keys whose key-down the main form received: only their key-ups reach it.
@@ -84,22 +81,13 @@ void ListenToThePage(bool on) {
     emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, on ? &OnMouse : nullptr);
 }
 
-bool MainFormClosed() {
-    return Loop.MainWindow != nullptr && Loop.MainWindow->Closed;
-}
-
-bool Inside(const FormWindow& window, int x, int y) {
-    return x >= window.Left && x < window.Left + window.Pixels.Width() && y >= window.Top &&
-           y < window.Top + window.Pixels.Height();
-}
-
 void DeliverKey(TForm& form, const PageEvent& event) {
     if (event.What == PageEvent::KeyUp) {
         // A key released while a modal window was open is forgotten as well.
         const bool seen = Loop.Pressed.Release(event.Key);
         if (seen && Loop.Modal == nullptr) {
             form.DoKeyUp(event.Key);
-            form.Window().MarkDirty();
+            form.Window().Invalidate();
         }
         return;
     }
@@ -109,31 +97,31 @@ void DeliverKey(TForm& form, const PageEvent& event) {
     }
     Loop.Pressed.Press(event.Key);
     form.DoKeyDown(event.Key);
-    form.Window().MarkDirty();
+    form.Window().Invalidate();
 }
 
 // The modal window takes its own clicks; the main form is moved by the strip
 // its hit test names as caption, as a window manager moves a window.
 void DeliverMouse(TForm* form, const PageEvent& event) {
     if (Loop.Modal != nullptr) {
-        const FormWindow& box = Loop.Modal->Window();
+        const TPoint box = Loop.Modal->Window().Position();
         if (event.What == PageEvent::MouseDown) {
-            Loop.Modal->MouseDown(event.X - box.Left, event.Y - box.Top);
+            Loop.Modal->MouseDown(event.X - box.X, event.Y - box.Y);
         } else if (event.What == PageEvent::MouseUp) {
-            Loop.Modal->MouseUp(event.X - box.Left, event.Y - box.Top);
+            Loop.Modal->MouseUp(event.X - box.X, event.Y - box.Y);
         }
         return;
     }
     if (form == nullptr) {
         return;
     }
-    FormWindow& window = form->Window();
+    WebWindow& window = WebWindowOf(*form);
     switch (event.What) {
     case PageEvent::MouseDown:
-        if (Inside(window, event.X, event.Y) && form->DoHitTest(event.X, event.Y) == HTCAPTION) {
+        if (window.Contains(event.X, event.Y) && form->DoHitTest(event.X, event.Y) == HTCAPTION) {
             Loop.Dragging = true;
-            Loop.DragX = event.X - window.Left;
-            Loop.DragY = event.Y - window.Top;
+            Loop.DragX = event.X - window.Position().X;
+            Loop.DragY = event.Y - window.Position().Y;
         }
         break;
     case PageEvent::MouseMove:
@@ -185,49 +173,13 @@ void SetModalWindow(ModalWindow* modal) {
     Loop.Dragging = false;
 }
 
-FormWindow* MainFormWindow() {
-    return Loop.MainWindow;
-}
-
 void TApplication::Initialize() {
     if (Initialized_) {
         return;
     }
     InstallTextRasterizer(&MakeEmbeddedTextRasterizer);
     ListenToThePage(true);
-    if (TimerStatisticsAsked()) {
-        StartTimerStatistics();
-    }
     Initialized_ = true;
-}
-
-void TApplication::SetTitle(const std::string& title) {
-    Title_ = title;
-}
-
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    MainForm_ = std::move(form);
-    FormWindow& window = MainForm_->Window();
-    Loop.MainWindow = &window;
-    MainForm_->DoCreate(); // sets the client size
-    const TRect desk = DeskArea();
-    // Centred on the page; a game larger than the page keeps its title strip
-    // within reach.
-    window.ShowAt(std::max(0, (desk.Width() - window.Pixels.Width()) / 2),
-                  std::max(0, (desk.Height() - window.Pixels.Height()) / 2));
-    MainForm_->DoPaint();
-    window.Present();
-}
-
-void TApplication::Run() {
-    if (MainForm_) {
-        ProcessMessagesUntil([] { return false; });
-        MainForm_->DoDestroy();
-        if (TimerStatisticsAsked()) {
-            ReportTimerStatistics();
-        }
-    }
-    Terminate();
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
@@ -242,7 +194,7 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
         if (const auto next = NextTimerDeadline(); next && *next <= now) {
             FireDueTimers(now);
             if (MainForm_) {
-                MainForm_->Window().MarkDirty();
+                MainForm_->Window().Invalidate();
             }
         }
     }
@@ -255,10 +207,6 @@ void TApplication::Terminate() {
     }
     MainForm_.reset();
     Loop = LoopState{};
-}
-
-TApplication::~TApplication() {
-    Terminate();
 }
 
 } // namespace falvik

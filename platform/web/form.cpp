@@ -4,15 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/form.h"
 #include "platform/web/window.h"
 
 namespace falvik {
 namespace {
-
-// A form's size until its create handler sets the one it wants.
-constexpr int InitialClientWidth = 320;
-constexpr int InitialClientHeight = 240;
 
 // clang-format off
 EM_JS(void, CreateCanvas, (const char* id, const char* cssClass), {
@@ -95,51 +90,74 @@ void ToRgba(const TBitmap& pixels, std::vector<std::uint8_t>& rgba) {
 
 } // namespace
 
-FormWindow::FormWindow(int width, int height, const char* cssClass)
-    : Id("falvik-window-" + std::to_string(NextWindowNumber())), Selector("#" + Id) {
+WebWindow::WebWindow(int width, int height, const char* cssClass)
+    : Id("falvik-window-" + std::to_string(NextWindowNumber())) {
     CreateCanvas(Id.c_str(), cssClass);
     Resize(width, height);
 }
 
-FormWindow::~FormWindow() {
+WebWindow::~WebWindow() {
     if (AnimationFrame_ != 0) {
         emscripten_cancel_animation_frame(AnimationFrame_);
     }
     RemoveCanvas(Id.c_str());
 }
 
-void FormWindow::Resize(int width, int height) {
+void WebWindow::Resize(int width, int height) {
     Pixels.SetSize(width, height);
     SizeCanvas(Id.c_str(), width, height);
-    MarkDirty();
+    Invalidate();
 }
 
-void FormWindow::ShowAt(int x, int y) {
+// Centred on the page; a game larger than the page keeps its title strip
+// within reach.
+void WebWindow::ShowCentred() {
+    const TRect desk = DeskArea();
+    ShowAt(std::max(0, (desk.Width() - Pixels.Width()) / 2),
+           std::max(0, (desk.Height() - Pixels.Height()) / 2));
+}
+
+void WebWindow::ShowAt(int x, int y) {
     Shown_ = true;
     MoveTo(x, y);
-    MarkDirty();
+    Invalidate();
 }
 
-void FormWindow::MoveTo(int x, int y) {
-    Left = x;
-    Top = y;
+void WebWindow::MoveTo(int x, int y) {
+    Position_ = TPoint{x, y};
     PlaceCanvas(Id.c_str(), x, y, Shown_);
 }
 
-void FormWindow::MarkDirty() {
+bool WebWindow::Contains(int x, int y) const {
+    return x >= Position_.X && x < Position_.X + Pixels.Width() && y >= Position_.Y &&
+           y < Position_.Y + Pixels.Height();
+}
+
+// The page's visible area is the game's whole desktop.
+TRect WebWindow::WorkArea() const {
+    return DeskArea();
+}
+
+void WebWindow::SetIcon(const TBitmap& icon) {
+    std::vector<std::uint8_t> rgba;
+    ToRgba(icon, rgba);
+    SetPageIcon(rgba.data(), icon.Width(), icon.Height());
+}
+
+void WebWindow::Invalidate() {
     if (AnimationFrame_ == 0) {
-        AnimationFrame_ = emscripten_request_animation_frame(&FormWindow::OnAnimationFrame, this);
+        AnimationFrame_ = emscripten_request_animation_frame(&WebWindow::OnAnimationFrame, this);
     }
 }
 
-int FormWindow::OnAnimationFrame(double /*time*/, void* window) {
-    auto* self = static_cast<FormWindow*>(window);
+int WebWindow::OnAnimationFrame(double /*time*/, void* window) {
+    auto* self = static_cast<WebWindow*>(window);
     self->AnimationFrame_ = 0;
-    self->Present();
+    self->PresentNow();
     return EM_FALSE; // one frame, not a loop
 }
 
-void FormWindow::Present() {
+void WebWindow::PresentNow() {
     if (!Shown_ || Pixels.Width() == 0 || Pixels.Height() == 0) {
         return;
     }
@@ -152,52 +170,6 @@ TRect DeskArea() {
 }
 
 TForm::TForm()
-    : Window_(std::make_unique<FormWindow>(InitialClientWidth, InitialClientHeight, "form")) {}
-
-TForm::~TForm() = default;
-
-int TForm::ClientWidth() const {
-    return Window_->Pixels.Width();
-}
-int TForm::ClientHeight() const {
-    return Window_->Pixels.Height();
-}
-void TForm::SetClientWidth(int width) {
-    Window_->Resize(width, ClientHeight());
-}
-void TForm::SetClientHeight(int height) {
-    Window_->Resize(ClientWidth(), height);
-}
-
-int TForm::Left() const {
-    return Window_->Left;
-}
-int TForm::Top() const {
-    return Window_->Top;
-}
-
-// The page's visible area is the game's whole desktop.
-TRect TForm::WorkArea() const {
-    return DeskArea();
-}
-
-TCanvas& TForm::Canvas() {
-    return Window_->Pixels.Canvas;
-}
-
-void TForm::SetIcon(const TBitmap& icon) {
-    std::vector<std::uint8_t> rgba;
-    ToRgba(icon, rgba);
-    SetPageIcon(rgba.data(), icon.Width(), icon.Height());
-}
-
-// The application's loop ends when its main form is closed.
-void TForm::Close() {
-    Window_->Closed = true;
-}
-
-void TForm::WMNCHitTest(TWMNCHitTest& Message) {
-    Message.Result = HTCLIENT;
-}
+    : Window_(std::make_unique<WebWindow>(InitialClientWidth, InitialClientHeight, "form")) {}
 
 } // namespace falvik

@@ -19,16 +19,16 @@ public:
         Window_.Resize(Window_.Pixels.Width(), Window_.Pixels.Height());
         const int width = Window_.Pixels.Width();
         const int height = Window_.Pixels.Height();
-        const FormWindow* owner = MainFormWindow();
+        const TForm* owner = Application.MainForm();
         const TRect desk = DeskArea();
-        const int x = owner ? owner->Left + (owner->Pixels.Width() - width) / 2
+        const int x = owner ? owner->Left() + (owner->ClientWidth() - width) / 2
                             : (desk.Width() - width) / 2;
-        const int y = owner ? owner->Top + (owner->Pixels.Height() - height) / 2
+        const int y = owner ? owner->Top() + (owner->ClientHeight() - height) / 2
                             : (desk.Height() - height) / 2;
         // Kept within the page, where it can be read and closed.
         Window_.ShowAt(std::clamp(x, 0, std::max(0, desk.Width() - width)),
                        std::clamp(y, 0, std::max(0, desk.Height() - height)));
-        Window_.Present();
+        Window_.PresentNow();
         SetModalWindow(this);
     }
 
@@ -36,9 +36,9 @@ public:
 
     bool Closed() const { return Window_.Closed; }
 
-    FormWindow& Window() override { return Window_; }
+    WebWindow& Window() override { return Window_; }
 
-    void KeyDown(unsigned key) override {
+    void KeyDown(TKey key) override {
         if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) {
             Window_.Closed = true;
         }
@@ -58,7 +58,7 @@ private:
         return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
     }
 
-    FormWindow Window_;
+    WebWindow Window_;
     TRect Button_;
     bool ButtonPressed_ = false;
 };

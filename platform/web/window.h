@@ -15,44 +15,50 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/graphics.h"
+#include "platform/form.h"
+#include "platform/form_window.h"
 
 namespace falvik {
 
-// A canvas on the page and the pixels it shows.
-struct FormWindow {
+// A canvas on the page and the pixels it shows, presented unscaled at the
+// next display refresh after they change.
+class WebWindow final : public FormWindow {
+public:
     // Makes a hidden canvas of width x height; cssClass styles it.
-    FormWindow(int width, int height, const char* cssClass);
-    ~FormWindow();
-    FormWindow(const FormWindow&) = delete;
-    FormWindow& operator=(const FormWindow&) = delete;
+    WebWindow(int width, int height, const char* cssClass);
+    ~WebWindow() override;
 
-    // The canvas's id on the page, "falvik-window-N", and as a selector.
+    // The canvas's id on the page, "falvik-window-N".
     const std::string Id;
-    const std::string Selector;
-    TBitmap Pixels;
-    bool Closed = false;
-    int Left = 0;
-    int Top = 0;
 
-    // Sizes the canvas and the pixels together; the top-left corner stays.
-    void Resize(int width, int height);
+    void Resize(int width, int height) override;
+    void ShowCentred() override;
+    TPoint Position() const override { return Position_; }
+    TRect WorkArea() const override;
+    void SetIcon(const TBitmap& icon) override;
+    void Invalidate() override;
+    void PresentNow() override;
+    void Close() override { Closed = true; }
+    int DefaultHitTest(int, int) const override { return HTCLIENT; }
+
     // Shows the canvas with its top-left corner at (x, y) on the desk.
     void ShowAt(int x, int y);
     void MoveTo(int x, int y);
-    // Asks for the pixels to be presented at the next display refresh.
-    void MarkDirty();
-    // Puts the pixels on the canvas now.
-    void Present();
+    bool Contains(int x, int y) const;
 
 private:
     static int OnAnimationFrame(double time, void* window);
 
+    TPoint Position_{};
     bool Shown_ = false;
     long AnimationFrame_ = 0; // the requested refresh; 0 when none is pending
     std::vector<std::uint8_t> Rgba_;
 };
+
+// The web window of a form of this backend.
+inline WebWindow& WebWindowOf(TForm& form) {
+    return static_cast<WebWindow&>(form.Window());
+}
 
 // The page's area for the game's windows (the desk, without the touch keys),
 // in the coordinates the windows are placed in.
@@ -63,8 +69,8 @@ TRect DeskArea();
 // the main form receives no keys.
 class ModalWindow {
 public:
-    virtual FormWindow& Window() = 0;
-    virtual void KeyDown(unsigned key) = 0;
+    virtual WebWindow& Window() = 0;
+    virtual void KeyDown(TKey key) = 0;
     virtual void MouseDown(int x, int y) = 0; // in the window's pixels
     virtual void MouseUp(int x, int y) = 0;
 
@@ -74,9 +80,5 @@ protected:
 
 // Called by the modal window when it opens (with itself) and closes (nullptr).
 void SetModalWindow(ModalWindow* modal);
-
-// The main form's window, which a modal window is centred over; nullptr
-// before the main form is made.
-FormWindow* MainFormWindow();
 
 } // namespace falvik
