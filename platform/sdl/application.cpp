@@ -240,13 +240,7 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
         if (received) {
             Dispatch(MainForm_.get(), event);
         }
-        const auto now = TimerNow();
-        if (const auto next = NextTimerDeadline(); next && *next <= now) {
-            FireDueTimers(now);
-            if (MainForm_) {
-                MainForm_->Window().Invalidate();
-            }
-        }
+        TickDueTimers();
         PresentDueWindows(TimerNow());
     }
 }

@@ -190,13 +190,7 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
             Loop.Events.pop_front();
             Dispatch(MainForm_.get(), event);
         }
-        const auto now = TimerNow();
-        if (const auto next = NextTimerDeadline(); next && *next <= now) {
-            FireDueTimers(now);
-            if (MainForm_) {
-                MainForm_->Window().Invalidate();
-            }
-        }
+        TickDueTimers();
     }
 }
 

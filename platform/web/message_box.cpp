@@ -44,23 +44,16 @@ public:
         }
     }
 
-    // Like any button, OK acts when the left button is pressed and released on it.
-    void MouseDown(int x, int y) override { ButtonPressed_ = OnButton(x, y); }
+    void MouseDown(int x, int y) override { Button_.Press(x, y); }
     void MouseUp(int x, int y) override {
-        if (ButtonPressed_ && OnButton(x, y)) {
+        if (Button_.Release(x, y)) {
             Window_.Closed = true;
         }
-        ButtonPressed_ = false;
     }
 
 private:
-    bool OnButton(int x, int y) const {
-        return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
-    }
-
     WebWindow Window_;
-    TRect Button_;
-    bool ButtonPressed_ = false;
+    MessageBoxButton Button_;
 };
 
 } // namespace
