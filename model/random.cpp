@@ -1,6 +1,7 @@
 #include "model/random.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace falvik {
 namespace {
@@ -10,6 +11,12 @@ std::uint64_t State = 0;
 } // namespace
 
 void Randomize() {
+    // A replay: the same seed and the same keys give the same game in every
+    // build, which the tests compare frame for frame.
+    if (const char* seed = std::getenv("FALVIK_SEED"); seed != nullptr && *seed != '\0') {
+        RandSeed(std::strtoull(seed, nullptr, 10));
+        return;
+    }
     const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
     const auto mono = std::chrono::steady_clock::now().time_since_epoch().count();
     RandSeed(static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(mono) << 17));

@@ -17,7 +17,8 @@ namespace falvik {
 // (2^32 - n) mod n, draw again; else the answer is m >> 32. Both steps use only
 // fixed-width integer arithmetic, so a seed gives the same sequence everywhere.
 
-// Seeds the generator from the clock.
+// Seeds the generator from the clock, or with the number in the environment
+// variable FALVIK_SEED when it is set (replays and tests).
 void Randomize();
 
 // Seeds the generator with a fixed value (tests and replays).

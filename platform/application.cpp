@@ -40,6 +40,16 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     window.PresentNow();
 }
 
+void TApplication::TickDueTimers() {
+    const auto now = TimerNow();
+    if (const auto next = NextTimerDeadline(); next && *next <= now) {
+        FireDueTimers(now);
+        if (MainForm_) {
+            MainForm_->Window().Invalidate();
+        }
+    }
+}
+
 bool TApplication::MainFormClosed() const {
     return MainForm_ && MainForm_->Window().Closed;
 }

@@ -51,6 +51,8 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
+    // Ticks the timers that are due; the main form then shows what they drew.
+    void TickDueTimers();
 
     std::string Title_;
     std::unique_ptr<TForm> MainForm_;

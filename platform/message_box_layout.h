@@ -12,4 +12,26 @@ namespace falvik {
 // the text and an OK button centred below it. Returns the button's rectangle.
 TRect DrawMessageBox(TBitmap& box, std::string_view text);
 
+// The message box's OK button under the mouse: like any button, it acts when
+// the left button is pressed and released on it. Points are in the box's pixels.
+class MessageBoxButton {
+public:
+    explicit MessageBoxButton(const TRect& area) : Area_(area) {}
+    void Press(int x, int y) { Pressed_ = Contains(x, y); }
+    // True when this release completes a click on the button.
+    bool Release(int x, int y) {
+        const bool clicked = Pressed_ && Contains(x, y);
+        Pressed_ = false;
+        return clicked;
+    }
+
+private:
+    bool Contains(int x, int y) const {
+        return x >= Area_.Left && x < Area_.Right && y >= Area_.Top && y < Area_.Bottom;
+    }
+
+    TRect Area_;
+    bool Pressed_ = false;
+};
+
 } // namespace falvik

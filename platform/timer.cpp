@@ -29,7 +29,7 @@ std::vector<TTimer*>& LiveTimers() {
 }
 
 bool IsLive(const TTimer* timer) {
-    return std::ranges::find(LiveTimers(), timer) != LiveTimers().end();
+    return std::find(LiveTimers().begin(), LiveTimers().end(), timer) != LiveTimers().end();
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "platform/callback_failure.h"
 #include "platform/platform_error.h"
 #include "platform/pressed_keys.h"
-#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/fontconfig_fonts.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/standard_descriptors.h"
 #include "platform/sdl/wayland_display.h"
@@ -281,13 +281,7 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
         if (received) {
             Dispatch(MainForm_.get(), event);
         }
-        const auto now = TimerNow();
-        if (const auto next = NextTimerDeadline(); next && *next <= now) {
-            FireDueTimers(now);
-            if (MainForm_) {
-                MainForm_->Window().Invalidate();
-            }
-        }
+        TickDueTimers();
         PresentDueWindows(TimerNow());
     }
 }

@@ -70,18 +70,15 @@ public:
             }
             break;
         }
-        // Like any button, OK acts when the left button is pressed and released on it.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                ButtonPressed_ = OnButton(event.button.x, event.button.y);
+                Button_.Press(event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                if (ButtonPressed_ && OnButton(event.button.x, event.button.y)) {
-                    Window_.Closed = true;
-                }
-                ButtonPressed_ = false;
+            if (event.button.button == SDL_BUTTON_LEFT &&
+                Button_.Release(event.button.x, event.button.y)) {
+                Window_.Closed = true;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -124,13 +121,8 @@ private:
         }
     }
 
-    bool OnButton(int x, int y) const {
-        return x >= Button_.Left && x < Button_.Right && y >= Button_.Top && y < Button_.Bottom;
-    }
-
     SdlWindow Window_;
-    TRect Button_;
-    bool ButtonPressed_ = false;
+    MessageBoxButton Button_;
     std::optional<TRect> Area_; // the usable area of the game's display
     bool FramePlaced_ = false;
 };

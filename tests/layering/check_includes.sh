@@ -28,7 +28,8 @@ check window "$standard|\"(model|platform|window)/[a-z_0-9]+\.h\""
 for backend in platform/*/; do
     name=$(basename "$backend")
     # A backend includes its system's headers (FreeType by macro), the
-    # core's and its own.
-    check "${backend%/}" "<[^>]+>|[A-Z_0-9]+|\"platform/([a-z_0-9]+|$name/[a-z_0-9]+)\.h\""
+    # core's, its own, and the FreeType text that several backends share.
+    check "${backend%/}" \
+        "<[^>]+>|[A-Z_0-9]+|\"platform/([a-z_0-9]+|($name|freetype)/[a-z_0-9]+)\.h\""
 done
 exit $failed

@@ -1,6 +1,7 @@
 #include "model/random.h"
 
 #include <array>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,19 @@ TEST(RandomTest, SameSeedSameSequence) {
     RandSeed(1234);
     for (auto v : first)
         EXPECT_EQ(Random(100), v);
+}
+
+// A replay seeds from FALVIK_SEED; without it, two runs start apart.
+TEST(RandomTest, RandomizeTakesTheSeedFromTheEnvironmentWhenGiven) {
+    ASSERT_EQ(setenv("FALVIK_SEED", "1234", 1), 0);
+    Randomize();
+    const std::uint64_t replayed = RandomBits();
+    ASSERT_EQ(unsetenv("FALVIK_SEED"), 0);
+    RandSeed(1234);
+    EXPECT_EQ(replayed, RandomBits());
+
+    Randomize();
+    EXPECT_NE(RandomBits(), replayed);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/fontconfig_fonts.h"
 #include "support/game_process.h"
 
 namespace falvik::support {

@@ -1,4 +1,4 @@
-#include "platform/sdl/freetype_text.h"
+#include "platform/sdl/fontconfig_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,8 @@ TEST(TextTest, RussianTextDrawsCyrillicGlyphs) {
 }
 
 TEST(TextTest, DrawingTheSameTextAgainRendersNoNewGlyph) {
-    FreeTypeTextRasterizer rasterizer;
+    const auto made = MakeFontconfigTextRasterizer();
+    FreeTypeTextRasterizer& rasterizer = *made;
     TBitmap bitmap;
     Prepare(bitmap, 80, 20);
     TFont font;

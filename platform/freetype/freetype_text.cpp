@@ -1,6 +1,5 @@
-#include "platform/sdl/freetype_text.h"
+#include "platform/freetype/freetype_text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -37,11 +36,7 @@ struct LineMetrics {
 struct FaceDeleter {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
 using FacePointer = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-using PatternPointer = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // One opened font file with everything rendered from it, by pixel size.
 struct Face {
@@ -61,33 +56,6 @@ std::string Describe(const std::string& name, TFontStyles style) {
     return '"' + name + "\" " + words;
 }
 
-// Asks fontconfig for the file that best serves the family and style; the
-// system's aliases map a family that is absent to a metric-compatible one.
-// Returns false when fontconfig offers no file at all.
-bool FindFontFile(const std::string& name, TFontStyles style, std::string& file, int& index) {
-    const PatternPointer pattern(FcPatternCreate());
-    if (!pattern)
-        return false;
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
-                        (style & fsBold) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT,
-                        (style & fsItalic) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-
-    FcResult result = FcResultNoMatch;
-    const PatternPointer match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* path = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
-        return false;
-    file = reinterpret_cast<const char*>(path);
-    index = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return true;
-}
-
 // FreeType's 26.6 fixed point rounded up to whole pixels (the shift floors).
 int CeilPixels(FT_Pos value) {
     return static_cast<int>((value + 63) >> 6);
@@ -101,12 +69,13 @@ int PixelSizeOf(const TFont& font) {
 
 struct FreeTypeTextRasterizer::FontCache {
     FT_Library Library = nullptr;
+    FontFinder FindFont;
+    std::string MissingFontHint;
     std::map<std::pair<std::string, TFontStyles>, Face> Faces;
     int GlyphsRendered = 0;
 
-    FontCache() {
-        if (!FcInit())
-            throw PlatformError("the system's font configuration cannot be loaded");
+    FontCache(FontFinder findFont, std::string missingFontHint)
+        : FindFont(std::move(findFont)), MissingFontHint(std::move(missingFontHint)) {
         if (FT_Init_FreeType(&Library) != 0)
             throw PlatformError("FreeType cannot start");
     }
@@ -124,16 +93,22 @@ struct FreeTypeTextRasterizer::FontCache {
 
         Face face;
         face.Description = Describe(key.first, key.second);
-        std::string file;
-        int index = 0;
+        const std::optional<FontSource> source = FindFont(key.first, key.second);
         FT_Face handle = nullptr;
-        if (!FindFontFile(key.first, key.second, file, index) ||
-            FT_New_Face(Library, file.c_str(), index, &handle) != 0) {
-            throw PlatformError("no usable font for " + face.Description +
-                                " (is fonts-liberation installed?)");
+        if (!source || Open(*source, handle) != 0) {
+            throw PlatformError("no usable font for " + face.Description + " " + MissingFontHint);
         }
         face.Handle.reset(handle);
         return Faces.emplace(key, std::move(face)).first->second;
+    }
+
+    FT_Error Open(const FontSource& source, FT_Face& handle) const {
+        if (source.File.empty()) {
+            return FT_New_Memory_Face(Library, source.Memory,
+                                      static_cast<FT_Long>(source.MemorySize), source.Index,
+                                      &handle);
+        }
+        return FT_New_Face(Library, source.File.c_str(), source.Index, &handle);
     }
 
     static void SetPixelSize(Face& face, int pixelSize) {
@@ -186,7 +161,8 @@ struct FreeTypeTextRasterizer::FontCache {
     }
 };
 
-FreeTypeTextRasterizer::FreeTypeTextRasterizer() : Cache_(std::make_unique<FontCache>()) {}
+FreeTypeTextRasterizer::FreeTypeTextRasterizer(FontFinder findFont, std::string missingFontHint)
+    : Cache_(std::make_unique<FontCache>(std::move(findFont), std::move(missingFontHint))) {}
 
 FreeTypeTextRasterizer::~FreeTypeTextRasterizer() = default;
 
@@ -217,10 +193,6 @@ void FreeTypeTextRasterizer::Draw(TBitmap& target, int x, int y, const TFont& fo
 
 int FreeTypeTextRasterizer::GlyphsRendered() const {
     return Cache_->GlyphsRendered;
-}
-
-std::unique_ptr<TextRasterizer> MakeFreeTypeTextRasterizer() {
-    return std::make_unique<FreeTypeTextRasterizer>();
 }
 
 } // namespace falvik

@@ -1,0 +1,175 @@
+#include <emscripten/em_js.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/web/window.h"
+
+namespace falvik {
+namespace {
+
+// clang-format off
+EM_JS(void, CreateCanvas, (const char* id, const char* cssClass), {
+    const canvas = document.createElement('canvas');
+    canvas.id = UTF8ToString(id);
+    canvas.className = UTF8ToString(cssClass);
+    canvas.hidden = true;
+    document.getElementById('desk').appendChild(canvas);
+});
+
+EM_JS(void, RemoveCanvas, (const char* id), {
+    const canvas = document.getElementById(UTF8ToString(id));
+    if (canvas) canvas.remove();
+});
+
+// The canvas holds the pixels one to one; its size on the page is the same
+// number of CSS pixels, which the page enlarges without smoothing.
+EM_JS(void, SizeCanvas, (const char* id, int width, int height), {
+    const canvas = document.getElementById(UTF8ToString(id));
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+});
+
+EM_JS(void, PlaceCanvas, (const char* id, int x, int y, bool shown), {
+    const canvas = document.getElementById(UTF8ToString(id));
+    canvas.style.left = x + 'px';
+    canvas.style.top = y + 'px';
+    canvas.hidden = !shown;
+});
+
+EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height), {
+    const canvas = document.getElementById(UTF8ToString(id));
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+    // When the first complete frame was shown, for the start-up measurement.
+    if (Module.falvikFirstFrame === undefined) Module.falvikFirstFrame = performance.now();
+});
+
+EM_JS(int, DeskWidth, (), { return document.getElementById('desk').clientWidth; });
+EM_JS(int, DeskHeight, (), { return document.getElementById('desk').clientHeight; });
+
+// The page's icon: the picture drawn into a canvas and handed over as a PNG.
+EM_JS(void, SetPageIcon, (const void* rgba, int width, int height), {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const bytes = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4).buffer);
+    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+        link = document.createElement('link');
+        link.rel = 'icon';
+        document.head.appendChild(link);
+    }
+    link.href = canvas.toDataURL('image/png');
+});
+// clang-format on
+
+int NextWindowNumber() {
+    static int made = 0;
+    return ++made;
+}
+
+// Our 0x00RRGGBB pixels as the canvas's opaque RGBA bytes.
+void ToRgba(const TBitmap& pixels, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(static_cast<std::size_t>(pixels.Width()) * pixels.Height() * 4);
+    std::uint8_t* out = rgba.data();
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const std::uint32_t* row = pixels.ScanLine(y);
+        for (int x = 0; x < pixels.Width(); ++x, out += 4) {
+            out[0] = static_cast<std::uint8_t>(row[x] >> 16);
+            out[1] = static_cast<std::uint8_t>(row[x] >> 8);
+            out[2] = static_cast<std::uint8_t>(row[x]);
+            out[3] = 0xFF;
+        }
+    }
+}
+
+} // namespace
+
+WebWindow::WebWindow(int width, int height, const char* cssClass)
+    : Id("falvik-window-" + std::to_string(NextWindowNumber())) {
+    CreateCanvas(Id.c_str(), cssClass);
+    Resize(width, height);
+}
+
+WebWindow::~WebWindow() {
+    if (AnimationFrame_ != 0) {
+        emscripten_cancel_animation_frame(AnimationFrame_);
+    }
+    RemoveCanvas(Id.c_str());
+}
+
+void WebWindow::Resize(int width, int height) {
+    Pixels.SetSize(width, height);
+    SizeCanvas(Id.c_str(), width, height);
+    Invalidate();
+}
+
+// Centred on the page; a game larger than the page keeps its title strip
+// within reach.
+void WebWindow::ShowCentred() {
+    const TRect desk = DeskArea();
+    ShowAt(std::max(0, (desk.Width() - Pixels.Width()) / 2),
+           std::max(0, (desk.Height() - Pixels.Height()) / 2));
+}
+
+void WebWindow::ShowAt(int x, int y) {
+    Shown_ = true;
+    MoveTo(x, y);
+    Invalidate();
+}
+
+void WebWindow::MoveTo(int x, int y) {
+    Position_ = TPoint{x, y};
+    PlaceCanvas(Id.c_str(), x, y, Shown_);
+}
+
+bool WebWindow::Contains(int x, int y) const {
+    return x >= Position_.X && x < Position_.X + Pixels.Width() && y >= Position_.Y &&
+           y < Position_.Y + Pixels.Height();
+}
+
+// The page's visible area is the game's whole desktop.
+TRect WebWindow::WorkArea() const {
+    return DeskArea();
+}
+
+void WebWindow::SetIcon(const TBitmap& icon) {
+    std::vector<std::uint8_t> rgba;
+    ToRgba(icon, rgba);
+    SetPageIcon(rgba.data(), icon.Width(), icon.Height());
+}
+
+void WebWindow::Invalidate() {
+    if (AnimationFrame_ == 0) {
+        AnimationFrame_ = emscripten_request_animation_frame(&WebWindow::OnAnimationFrame, this);
+    }
+}
+
+int WebWindow::OnAnimationFrame(double /*time*/, void* window) {
+    auto* self = static_cast<WebWindow*>(window);
+    self->AnimationFrame_ = 0;
+    self->PresentNow();
+    return EM_FALSE; // one frame, not a loop
+}
+
+void WebWindow::PresentNow() {
+    if (!Shown_ || Pixels.Width() == 0 || Pixels.Height() == 0) {
+        return;
+    }
+    ToRgba(Pixels, Rgba_);
+    PutPixels(Id.c_str(), Rgba_.data(), Pixels.Width(), Pixels.Height());
+}
+
+TRect DeskArea() {
+    return Rect(0, 0, DeskWidth(), DeskHeight());
+}
+
+TForm::TForm()
+    : Window_(std::make_unique<WebWindow>(InitialClientWidth, InitialClientHeight, "form")) {}
+
+} // namespace falvik

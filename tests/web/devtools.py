@@ -1,0 +1,242 @@
+"""Headless Chromium driven through its DevTools protocol.
+
+A fresh browser with a private profile, one page, and the few commands the
+tests and the benchmark need: navigate, evaluate script, press keys and move
+the mouse as the browser's own input pipeline delivers them, read a canvas
+back. Everything started here is stopped by close(), also on errors.
+"""
+
+import base64
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+
+class DevToolsError(RuntimeError):
+    pass
+
+
+# DevTools key descriptions: the DOM key and code, and the Windows
+# virtual-key code the browser reports as keyCode.
+KEYS = {
+    "ArrowLeft": ("ArrowLeft", 37),
+    "ArrowUp": ("ArrowUp", 38),
+    "ArrowRight": ("ArrowRight", 39),
+    "ArrowDown": ("ArrowDown", 40),
+    "Escape": ("Escape", 27),
+    "Enter": ("Enter", 13),
+    "Space": (" ", 32),
+    "F1": ("F1", 112),
+    "F2": ("F2", 113),
+    "F3": ("F3", 114),
+    "F4": ("F4", 115),
+    "F7": ("F7", 118),
+    "F8": ("F8", 119),
+}
+
+
+class Chromium:
+    """One headless Chromium with one page."""
+
+    def __init__(self, width=1024, height=768):
+        self._profile = tempfile.mkdtemp(prefix="falvik-chromium-")
+        command = [
+            os.environ.get("FALVIK_CHROMIUM", "chromium"),
+            "--headless=new",
+            "--remote-debugging-port=0",
+            "--user-data-dir=" + self._profile,
+            "--no-first-run",
+            "--no-default-browser-check",
+            "--disable-extensions",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            # A page in a background tab gets its timers throttled; ours is
+            # the only one and stays in front.
+            "--disable-background-timer-throttling",
+            "--disable-renderer-backgrounding",
+            "--window-size=%d,%d" % (width, height),
+            "about:blank",
+        ]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")  # Chromium refuses root otherwise
+        self._process = subprocess.Popen(
+            command,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
+        self._socket = None
+        self._next_id = 0
+        self.events = []
+        try:
+            self._connect()
+        except BaseException:
+            self.close()
+            raise
+
+    def _connect(self):
+        port_file = os.path.join(self._profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if self._process.poll() is not None:
+                raise DevToolsError("chromium exited with status %d" % self._process.returncode)
+            if time.monotonic() > deadline:
+                raise DevToolsError("chromium did not open its DevTools port")
+            time.sleep(0.05)
+        with open(port_file) as file:
+            port = int(file.readline())
+        self.port = port
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as reply:
+            targets = json.load(reply)
+        page = next(t for t in targets if t["type"] == "page")
+        self._socket = websocket.create_connection(
+            page["webSocketDebuggerUrl"], timeout=30, suppress_origin=True
+        )
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+
+    def send(self, method, **params):
+        """Runs a DevTools command and returns its result."""
+        self._next_id += 1
+        ident = self._next_id
+        self._socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self._socket.recv())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise DevToolsError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def navigate(self, url):
+        self.events.clear()
+        self.send("Page.navigate", url=url)
+        self.wait_for_event("Page.loadEventFired")
+
+    def wait_for_event(self, method, limit=20):
+        deadline = time.monotonic() + limit
+        while not any(e["method"] == method for e in self.events):
+            if time.monotonic() > deadline:
+                raise DevToolsError("no %s within %d s" % (method, limit))
+            self._socket.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                message = json.loads(self._socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self._socket.settimeout(30)
+            if "method" in message:
+                self.events.append(message)
+
+    def evaluate(self, expression, await_promise=False):
+        """The value of a script expression in the page."""
+        result = self.send(
+            "Runtime.evaluate",
+            expression=expression,
+            returnByValue=True,
+            awaitPromise=await_promise,
+        )
+        if "exceptionDetails" in result:
+            raise DevToolsError("script failed: %s" % result["exceptionDetails"])
+        return result["result"].get("value")
+
+    def wait_until(self, expression, limit=10.0):
+        """Polls a script expression until it is true; False if it never was."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return True
+            time.sleep(0.02)
+        return False
+
+    def key_down(self, name, repeat=False):
+        key, code = KEYS[name]
+        self.send(
+            "Input.dispatchKeyEvent",
+            type="rawKeyDown" if key != " " else "keyDown",
+            key=key,
+            code=name,
+            windowsVirtualKeyCode=code,
+            autoRepeat=repeat,
+        )
+
+    def key_up(self, name):
+        key, code = KEYS[name]
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=name,
+                  windowsVirtualKeyCode=code)
+
+    def key(self, name):
+        self.key_down(name)
+        self.key_up(name)
+
+    def mouse(self, kind, x, y, buttons=0):
+        """kind: mouseMoved, mousePressed or mouseReleased, at page (x, y)."""
+        params = {"type": kind, "x": x, "y": y, "buttons": buttons}
+        if kind != "mouseMoved":
+            params.update(button="left", clickCount=1)
+        self.send("Input.dispatchMouseEvent", **params)
+
+    def touch(self, kind, x, y):
+        """kind: touchStart, touchEnd."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
+        self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def canvas_pixels(self, selector):
+        """A canvas's pixels: (width, height, a list of 0xRRGGBB by rows)."""
+        script = """(() => {
+            const canvas = document.querySelector(%s);
+            const data = canvas.getContext('2d')
+                .getImageData(0, 0, canvas.width, canvas.height).data;
+            let text = '';
+            for (let i = 0; i < data.length; i += 0x8000)
+                text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+            return [canvas.width, canvas.height, btoa(text)];
+        })()""" % json.dumps(selector)
+        width, height, encoded = self.evaluate(script)
+        raw = base64.b64decode(encoded)
+        pixels = [
+            (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 4)
+        ]
+        return width, height, pixels
+
+    def renderer_cpu_seconds(self):
+        """The page's own script and task time so far, from its metrics."""
+        metrics = self.send("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+    def close(self):
+        if self._socket is not None:
+            try:
+                self.send("Browser.close")
+            except Exception:
+                pass
+            self._socket.close()
+            self._socket = None
+        if self._process.poll() is None:
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self._process.pid, signal.SIGKILL)
+                self._process.wait()
+        else:
+            # The browser is gone; its helpers may linger in its session.
+            try:
+                os.killpg(self._process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self._profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()

@@ -1,0 +1,442 @@
+"""The browser build played in a real headless Chromium, as a player plays it.
+
+The page is served on 127.0.0.1 by scripts/serve-web; keys and the mouse go
+through the browser's own input pipeline (DevTools Input events); what the
+game shows is read back from its canvas. The same scenario as the Linux and
+Wine end-to-end tests, and the frames of a replay compared with the Linux
+build's pixel for pixel.
+
+Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
+FALVIK_SERVE_WEB, the serving script; FALVIK_LINUX_FRAMES, the program that
+plays the same replay on the Linux build.
+"""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from devtools import Chromium
+
+BLACK = 0x000000
+WELL_LEFT = 5 + 1
+WELL_TOP = 35 + 1
+
+
+class Frame:
+    """A canvas read back: its size and pixels, and the game's state on it
+    at size 1."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def pixel(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def filled_cells(self):
+        return {
+            (c, r)
+            for c in range(10)
+            for r in range(20)
+            if self.pixel(WELL_LEFT + 12 * c + 6, WELL_TOP + 12 * r + 6) != BLACK
+        }
+
+    def preview_has_figure(self):
+        return any(
+            self.pixel(141 + 12 * x + 6, 101 + 12 * y + 6) != BLACK
+            for x in range(4)
+            for y in range(4)
+        )
+
+
+def read_ppm(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    width, height = int(match.group(1)), int(match.group(2))
+    raw = data[match.end():]
+    pixels = [(raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 3)]
+    return Frame(width, height, pixels)
+
+
+def top_row(cells):
+    return min(r for _, r in cells)
+
+
+class PageServer:
+    """scripts/serve-web on a free port, stopped by stop()."""
+
+    def __init__(self):
+        self._process = subprocess.Popen(
+            [os.environ["FALVIK_SERVE_WEB"], "0", os.environ["FALVIK_WEB_PAGE"]],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+        )
+        line = self._process.stdout.readline()
+        match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
+        if match is None:
+            self.stop()
+            raise RuntimeError("serve-web printed no address: %r" % line)
+        self.url = match.group(1)
+
+    def stop(self):
+        self._process.terminate()
+        self._process.wait(timeout=10)
+        self._process.stdout.close()
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer()
+        try:
+            cls.browser = Chromium()
+        except BaseException:
+            cls.server.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.stop()
+
+    def open_page(self, query=""):
+        self.browser.navigate(self.server.url + query)
+        self.assertTrue(
+            self.browser.wait_until("Module.falvikFirstFrame !== undefined"),
+            "no first frame: %s" % self.browser.evaluate("Module.falvikErrors"),
+        )
+
+    def frame(self, selector="canvas.form"):
+        return Frame(*self.browser.canvas_pixels(selector))
+
+    def shows(self, check, limit=3.0):
+        """Waits until the game's frame satisfies the check."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if check(self.frame()):
+                return True
+            time.sleep(0.03)
+        return False
+
+    def canvas_box(self, selector="canvas.form"):
+        return self.browser.evaluate(
+            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()" % selector
+        )
+
+    def start_game(self):
+        self.browser.key("F2")
+        cells = set()
+
+        def entered(frame):
+            cells.clear()
+            cells.update(frame.filled_cells())
+            return len(cells) == 4 and top_row(cells) <= 3
+
+        self.assertTrue(self.shows(entered))
+        return set(cells)
+
+
+class StartTest(PageTest):
+    def test_the_page_shows_a_stopped_game_centred_unblurred_with_its_title_and_icon(self):
+        self.open_page()
+        browser = self.browser
+        self.assertEqual(browser.evaluate("document.title"), "Falvik")
+        self.assertTrue(
+            browser.evaluate("document.querySelector('link[rel=icon]').href")
+            .startswith("data:image/png")
+        )
+        left, top, width, height = self.canvas_box()
+        self.assertEqual((width, height), (204, 282))
+        desk_width, desk_height = browser.evaluate(
+            "[document.getElementById('desk').clientWidth,"
+            " document.getElementById('desk').clientHeight]"
+        )
+        self.assertEqual((left, top), ((desk_width - 204) // 2, (desk_height - 282) // 2))
+        self.assertEqual(
+            browser.evaluate("getComputedStyle(document.querySelector('canvas')).imageRendering"),
+            "pixelated",
+        )
+        frame = self.frame()
+        self.assertEqual((frame.width, frame.height), (204, 282))
+        for i in range(204):  # the title gradient's top row, exactly
+            self.assertEqual(frame.pixel(i, 0), (i * 255 // 204) << 8, i)
+        self.assertEqual(frame.filled_cells(), set())
+        self.assertTrue(frame.preview_has_figure())
+        # A stopped game ignores the arrows.
+        browser.key("ArrowDown")
+        browser.key("ArrowLeft")
+        time.sleep(0.3)
+        self.assertEqual(self.frame().filled_cells(), set())
+
+    def test_without_webassembly_or_script_the_page_says_what_is_missing(self):
+        browser = self.browser
+        script = browser.send(
+            "Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;"
+        )["identifier"]
+        try:
+            browser.navigate(self.server.url)
+            self.assertIn("WebAssembly", browser.evaluate("document.body.innerText"))
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        browser.send("Emulation.setScriptExecutionDisabled", value=True)
+        try:
+            browser.navigate(self.server.url)
+            html = browser.send(
+                "DOM.getOuterHTML", nodeId=browser.send("DOM.getDocument")["root"]["nodeId"]
+            )["outerHTML"]
+            self.assertIn("нужен JavaScript", html)
+        finally:
+            browser.send("Emulation.setScriptExecutionDisabled", value=False)
+
+
+class PlayTest(PageTest):
+    def test_f2_starts_a_game_whose_figure_falls_with_the_ticks(self):
+        self.open_page()
+        entry = self.start_game()
+        self.assertTrue(all(4 <= c <= 7 for c, _ in entry))
+        top = top_row(entry)
+        self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) == top + 1))
+        self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) == top + 2))
+
+    def test_arrows_move_and_f3_pauses_and_resumes(self):
+        self.open_page()
+        self.start_game()
+        self.browser.key("F3")
+        time.sleep(0.1)
+        start = self.frame().filled_cells()
+        self.browser.key("ArrowLeft")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
+        self.browser.key("ArrowRight")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == start))
+        self.browser.key("ArrowDown")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == {(c, r + 1) for c, r in start}))
+        time.sleep(1.5)
+        self.assertEqual(self.frame().filled_cells(), {(c, r + 1) for c, r in start},
+                         "nothing falls while paused")
+        self.browser.key("F3")
+        self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) == top_row(start) + 2))
+
+    def test_the_game_keys_keep_the_browser_from_acting_on_them(self):
+        self.open_page()
+        self.browser.evaluate(
+            "window.keptFromBrowser = [];"
+            "addEventListener('keydown', e => keptFromBrowser.push(e.code + ':' + e.defaultPrevented));"
+        )
+        for key in ("F1", "Escape", "F3", "F7", "ArrowDown"):
+            self.browser.key_down(key)
+            if key == "F1":  # the help message: closed again
+                self.browser.key_up(key)
+        self.assertEqual(
+            self.browser.evaluate("keptFromBrowser"),
+            ["F1:true", "Escape:true", "F3:true", "F7:true", "ArrowDown:true"],
+        )
+
+    def test_a_whole_game_is_played_to_its_end(self):
+        self.open_page()
+        self.start_game()
+        scored = over = False
+        for press in range(3000):
+            self.browser.key_down("ArrowDown", repeat=press > 0)
+            if press % 20 == 0:
+                frame = self.frame()
+                empty = not frame.filled_cells()
+                scored = scored or not empty
+                over = scored and empty
+                if over:
+                    break
+        self.assertTrue(over, "the game did not end")
+        self.assertTrue(self.frame().preview_has_figure())
+        self.browser.key_up("ArrowDown")
+        time.sleep(1.5)  # a stopped game: nothing enters, the arrows are ignored
+        self.browser.key("ArrowDown")
+        self.assertEqual(self.frame().filled_cells(), set())
+        self.start_game()
+
+    def test_esc_ends_the_game_and_the_page_says_how_to_start_again(self):
+        self.open_page()
+        self.start_game()
+        self.browser.key("Escape")
+        self.assertTrue(self.browser.wait_until("!document.getElementById('notice').hidden"))
+        self.assertEqual(
+            self.browser.evaluate("document.getElementById('notice').textContent"),
+            "Игра закрыта. Чтобы начать заново, обновите страницу.",
+        )
+        self.assertEqual(self.browser.evaluate("document.querySelectorAll('canvas').length"), 0)
+        self.assertEqual(self.browser.evaluate("Module.falvikErrors"), [])
+
+
+class WindowTest(PageTest):
+    def test_help_is_a_modal_box_over_a_game_that_goes_on_falling(self):
+        self.open_page()
+        self.start_game()
+        self.browser.key("F1")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas.message') !== null"))
+        box = Frame(*self.browser.canvas_pixels("canvas.message"))
+        self.assertEqual(box.pixel(0, 0), 0xF0F0F0)
+        game_left, game_top, game_width, game_height = self.canvas_box()
+        left, top, width, height = self.canvas_box("canvas.message")
+        self.assertEqual(left, game_left + (game_width - width) // 2)
+        self.assertEqual(top, game_top + (game_height - height) // 2)
+
+        top_before = top_row(self.frame().filled_cells())
+        self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) >= top_before + 2, 4),
+                        "the figure stopped falling behind the message")
+        cells = self.frame().filled_cells()
+        self.browser.key("ArrowLeft")  # goes to the message, not the game
+        time.sleep(0.3)
+        self.assertEqual(min(c for c, _ in self.frame().filled_cells()), min(c for c, _ in cells))
+
+        self.browser.key("Escape")  # closes the message; its release must not quit
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas.message') === null"))
+        time.sleep(0.3)
+        self.assertTrue(self.browser.evaluate("document.getElementById('notice').hidden"))
+        now = top_row(self.frame().filled_cells())
+        self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) > now))
+
+        # OK closes it too, clicked as a button: pressed and released on it.
+        self.browser.key("F1")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas.message') !== null"))
+        left, top, width, height = self.canvas_box("canvas.message")
+        x, y = left + width / 2, top + height - 12 - 23 / 2
+        self.browser.mouse("mousePressed", x, y, buttons=1)
+        self.browser.mouse("mouseReleased", x, y)
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas.message') === null"))
+
+    def test_f8_and_f7_resize_keeping_the_corner_and_f8_stays_within_the_page(self):
+        self.open_page()
+        left, top, _, _ = self.canvas_box()
+        self.browser.key("F8")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas').width == 304"))
+        self.assertEqual(self.canvas_box(), [left, top, 304, 422])
+        self.browser.key("F7")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas').width == 204"))
+        self.assertEqual(self.canvas_box(), [left, top, 204, 282])
+        for _ in range(12):
+            self.browser.key("F8")
+        time.sleep(0.3)
+        desk = self.browser.evaluate(
+            "[document.getElementById('desk').clientWidth,"
+            " document.getElementById('desk').clientHeight]"
+        )
+        _, _, width, height = self.canvas_box()
+        self.assertGreater(width, 204)
+        self.assertLessEqual(width, desk[0])
+        self.assertLessEqual(height, desk[1])
+
+    def test_dragging_the_title_strip_moves_the_game(self):
+        self.open_page()
+        left, top, _, _ = self.canvas_box()
+
+        def drag(from_y, dx, dy):
+            self.browser.mouse("mouseMoved", left + 60, from_y)
+            self.browser.mouse("mousePressed", left + 60, from_y, buttons=1)
+            for step in range(1, 11):
+                self.browser.mouse("mouseMoved", left + 60 + dx * step / 10,
+                                   from_y + dy * step / 10, buttons=1)
+            self.browser.mouse("mouseReleased", left + 60 + dx, from_y + dy)
+            time.sleep(0.2)
+
+        drag(top + 30, 80, 40)  # below the strip: nothing moves
+        self.assertEqual(self.canvas_box()[:2], [left, top])
+        drag(top + 29, 80, 40)
+        self.assertEqual(self.canvas_box()[:2], [left + 80, top + 40])
+
+
+class TouchTest(PageTest):
+    def test_on_a_touch_screen_buttons_below_the_game_send_its_keys(self):
+        browser = self.browser
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
+        try:
+            self.open_page()
+            self.assertTrue(browser.evaluate("matchMedia('(pointer: coarse)').matches"))
+            game = self.canvas_box()
+            buttons = browser.evaluate(
+                "[...document.querySelectorAll('#touch button')].map(b => {"
+                " const r = b.getBoundingClientRect();"
+                " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2, r.top]; })"
+            )
+            self.assertEqual(
+                [b[0] for b in buttons],
+                ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
+                 "F4", "F7", "F8", "Escape"],
+            )
+            for _, _, _, button_top in buttons:  # nothing over the game's frame
+                self.assertGreaterEqual(button_top, game[1] + game[3])
+            where = {code: (x, y) for code, x, y, _ in buttons}
+
+            def tap(code, hold=0.0):
+                browser.touch("touchStart", *where[code])
+                time.sleep(hold)
+                browser.touch("touchEnd", *where[code])
+
+            tap("F2")
+            self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
+            tap("F3")  # paused
+            time.sleep(0.1)
+            start = self.frame().filled_cells()
+            tap("ArrowLeft")
+            self.assertTrue(
+                self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
+            tap("ArrowRight", hold=0.8)  # held: repeats until the wall
+            self.assertTrue(self.shows(lambda f: max(c for c, _ in f.filled_cells()) == 9))
+        finally:
+            browser.send("Emulation.setEmitTouchEventsForMouse", enabled=False)
+            browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
+# The replay both builds play: a game started and paused, figures moved,
+# turned and dropped until several have landed and scored, the speed raised,
+# then the size doubled. A frame is compared after "shot".
+REPLAY = (
+    ["F2", "F3", "ArrowLeft", "ArrowLeft", "ArrowUp"] + ["ArrowDown"] * 22
+    + ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowUp", "ArrowUp"] + ["ArrowDown"] * 22
+    + ["ArrowLeft"] * 5 + ["ArrowDown"] * 22 + ["ArrowRight"] * 4 + ["ArrowDown"] * 22
+    + ["F4", "F4", "F4", "shot", "F8", "F8", "shot"]
+)
+X_KEY_NAMES = {"ArrowLeft": "Left", "ArrowRight": "Right", "ArrowUp": "Up",
+               "ArrowDown": "Down", "F2": "F2", "F3": "F3", "F4": "F4", "F8": "F8",
+               "shot": "shot"}
+SEED = "20261216"
+
+
+class FrameEqualityTest(PageTest):
+    def test_the_canvas_equals_the_linux_frames_at_sizes_1_and_2(self):
+        with tempfile.TemporaryDirectory(prefix="falvik-linux-frames-") as directory:
+            subprocess.run(
+                [os.environ["FALVIK_LINUX_FRAMES"], SEED, directory]
+                + [X_KEY_NAMES[k] for k in REPLAY],
+                check=True,
+                timeout=120,
+            )
+            linux = [read_ppm(os.path.join(directory, "frame-%d.ppm" % n)) for n in (1, 2)]
+
+        self.open_page("?seed=" + SEED)
+        browser = []
+        for key in REPLAY:
+            if key == "shot":
+                time.sleep(0.3)
+                browser.append(self.frame())
+            else:
+                self.browser.key(key)
+        for size, (page, desktop) in enumerate(zip(browser, linux), start=1):
+            self.assertEqual((page.width, page.height), (desktop.width, desktop.height), size)
+            differing = [i for i, (a, b) in enumerate(zip(page.pixels, desktop.pixels)) if a != b]
+            self.assertEqual(
+                differing[:10], [],
+                "size %d: %d pixels differ, the first at %s" % (
+                    size, len(differing),
+                    [(i % page.width, i // page.width) for i in differing[:5]]),
+            )
+        # The replay really played: pieces landed and the panel shows the speed.
+        self.assertGreater(len(browser[0].filled_cells()), 8)
+        self.assertEqual((browser[1].width, browser[1].height), (404, 562))
+
+
+if __name__ == "__main__":
+    unittest.main()
