@@ -1,6 +1,7 @@
-// The floor for starting and for memory: the least an SDL2 program does to
-// show a window of the game's size, presenting one frame through SDL's
-// software window surface, then waiting for events until it is closed.
+// The floor for starting, for memory and for key-to-screen latency: the least
+// an SDL2 program does to show a window of the game's size, presenting one
+// frame through SDL's software window surface, then waiting for events until
+// it is closed, repainting a rectangle on each key press.
 // Usage: minimal_sdl_window WIDTH HEIGHT
 #include <SDL.h>
 
@@ -40,7 +41,14 @@ int main(int argc, char** argv) {
     SDL_UpdateWindowSurface(window);
 
     SDL_Event event;
+    Uint32 shade = 0;
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+        if (event.type == SDL_KEYDOWN) {
+            shade ^= 0xFF;
+            const SDL_Rect rectangle{surface->w / 4, surface->h / 4, surface->w / 2, surface->h / 2};
+            SDL_FillRect(surface, &rectangle, SDL_MapRGB(surface->format, 255, 255, shade));
+            SDL_UpdateWindowSurface(window);
+        }
     }
     SDL_DestroyWindow(window);
     SDL_Quit();

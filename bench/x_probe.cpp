@@ -11,10 +11,18 @@
 //                                   from the start until the window first
 //                                   showed what it shows at the end (looked
 //                                   at every 2 ms); then ends the program
+//   x_probe latency PID COUNT KEYSYM...
+//                                   focuses that window and presses the keys
+//                                   in turn, COUNT presses in all; prints for
+//                                   each press the milliseconds from sending
+//                                   it to the first changed pixel of the
+//                                   window in the server, one per line
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,12 +176,82 @@ int TimeFirstFrame(Display* display, int watchMilliseconds, char** program) {
     return 0;
 }
 
+// Waits up to the deadline for the next event; false when none came.
+bool NextEvent(Display* display, Clock::time_point deadline, XEvent& event) {
+    while (XPending(display) == 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+// The server reports every drawing into the window (the damage extension),
+// so no polling loads the machine while the program works; a report counts
+// once the window's pixels differ from those before the press. A press that
+// changes nothing within a second is counted as missed, on stderr.
+int TimeKeyToScreen(Display* display, pid_t pid, int count, char** names, int nameCount) {
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError))
+        Fail("the X server has no damage extension");
+    std::vector<KeyCode> codes;
+    for (int i = 0; i < nameCount; ++i) {
+        const KeySym keysym = XStringToKeysym(names[i]);
+        if (keysym == NoSymbol)
+            Fail(std::string("unknown key ") + names[i]);
+        codes.push_back(XKeysymToKeycode(display, keysym));
+    }
+    const Window window = WaitForWindow(display, pid);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    XSync(display, False);
+    int missed = 0;
+    for (int press = 0; press < count; ++press) {
+        // What the last press drew has settled: its reports are dropped.
+        std::this_thread::sleep_for(50ms);
+        XEvent event;
+        while (XPending(display) > 0)
+            XNextEvent(display, &event);
+        XDamageSubtract(display, damage, None, None);
+        const std::vector<char> before = Pixels(display, window);
+        const KeyCode code = codes[static_cast<std::size_t>(press) % codes.size()];
+        const auto sent = Clock::now();
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XFlush(display);
+        std::optional<Clock::time_point> changed;
+        const auto deadline = sent + 1s;
+        while (!changed && NextEvent(display, deadline, event)) {
+            if (event.type != damageEvent + XDamageNotify)
+                continue;
+            const auto reported = Clock::now();
+            XDamageSubtract(display, damage, None, None);
+            if (Pixels(display, window) != before)
+                changed = reported;
+        }
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        if (changed)
+            std::printf("%.2f\n", std::chrono::duration<double, std::milli>(*changed - sent).count());
+        else
+            ++missed;
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    if (missed > 0)
+        std::fprintf(stderr, "x_probe: %d of %d presses changed nothing\n", missed, count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: x_probe wm | window PID | keys PID KEYSYM... | "
-                             "first-frame MS PROGRAM [ARGUMENTS...]\n");
+                             "first-frame MS PROGRAM [ARGUMENTS...] | latency PID COUNT KEYSYM...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -188,6 +266,9 @@ int main(int argc, char** argv) {
         return PrintSize(display, static_cast<pid_t>(std::atoi(argv[2])));
     if (command == "keys")
         return PressKeys(display, static_cast<pid_t>(std::atoi(argv[2])), argv + 3, argc - 3);
+    if (command == "latency" && argc >= 5)
+        return TimeKeyToScreen(display, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]),
+                               argv + 4, argc - 4);
     if (command == "first-frame" && argc >= 4)
         return TimeFirstFrame(display, std::atoi(argv[2]), argv + 3);
     Fail("unknown command " + command);

@@ -19,9 +19,9 @@ namespace {
     throw PlatformError(what + ": " + SDL_GetError());
 }
 
-SDL_Window* CreateSdlWindow(const std::string& title, int width, int height, Uint32 flags) {
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+SDL_Window* CreateSdlWindow(const std::string& title, int x, int y, int width, int height,
+                            Uint32 flags) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (window == nullptr) {
         Fail("cannot create a window");
     }
@@ -40,13 +40,42 @@ bool Shown(SDL_Window* window) {
 
 } // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height, Uint32 flags)
-    : Window(CreateSdlWindow(title, width, height, flags)), Id(SDL_GetWindowID(Window)) {
+SdlWindow::SdlWindow(const std::string& title, int width, int height, Uint32 flags,
+                     Making making)
+    : Title_(title), Flags_(flags) {
     Pixels.SetSize(width, height);
+    if (making == Making::Now) {
+        Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, flags | SDL_WINDOW_HIDDEN);
+    }
 }
 
 SdlWindow::~SdlWindow() {
-    SDL_DestroyWindow(Window);
+    if (Window != nullptr) {
+        SDL_DestroyWindow(Window);
+    }
+}
+
+// Made hidden and shown by the caller: the icon and the hit test are in place
+// before the window manager first sees it.
+void SdlWindow::Make(int x, int y, Uint32 flags) {
+    Window = CreateSdlWindow(Title_, x, y, Pixels.Width(), Pixels.Height(), flags);
+    Id = SDL_GetWindowID(Window);
+    if (Icon_) {
+        SDL_SetWindowIcon(Window, Icon_.get());
+        Icon_.reset();
+    }
+    if (HitTestForm_ != nullptr) {
+        // A video driver without hit testing (the dummy driver of the tests)
+        // refuses this; the window then works, only it cannot be dragged.
+        static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, HitTestForm_));
+    }
+}
+
+void SdlWindow::SetHitTestForm(TForm& form) {
+    HitTestForm_ = &form;
+    if (Window != nullptr) {
+        static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, HitTestForm_));
+    }
 }
 
 // SDL resizes a window at the position it knows (see ShowAt), so a shown
@@ -60,6 +89,10 @@ void SdlWindow::Resize(int width, int height) {
     const int oldWidth = Pixels.Width();
     const int oldHeight = Pixels.Height();
     Pixels.SetSize(width, height);
+    if (Window == nullptr) {
+        Invalidate();
+        return;
+    }
     SDL_SetWindowSize(Window, width, height);
     if (Shown(Window)) {
         // SDL makes the surface of the new size now; at the next present a
@@ -81,17 +114,25 @@ void SdlWindow::Resize(int width, int height) {
 }
 
 void SdlWindow::ShowCentred() {
-    const int display = SDL_GetWindowDisplayIndex(Window);
+    const int display = Window != nullptr ? SDL_GetWindowDisplayIndex(Window) : 0;
     const int centre = SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display);
     ShowAt(centre, centre);
 }
 
-// Positioned after it is shown: SDL 2.26 on X11 misreads the position of a
-// window that was resized and moved while hidden (openbox: twice the real
-// one), and the window would then jump on its next resize.
+// A window not made yet is made where it belongs, at its size: as shown
+// at once. A window made before is positioned after it is shown, since
+// SDL 2.26 on X11 misreads the position of a window that was resized and
+// moved while hidden (openbox: twice the real one), and the window would then
+// jump on its next resize; but moving a shown window, SDL waits in steps of
+// 10 ms for the window manager to place it.
 void SdlWindow::ShowAt(int x, int y) {
-    SDL_ShowWindow(Window);
-    SDL_SetWindowPosition(Window, x, y);
+    if (Window == nullptr) {
+        Make(x, y, Flags_ | SDL_WINDOW_HIDDEN);
+        SDL_ShowWindow(Window);
+    } else {
+        SDL_ShowWindow(Window);
+        SDL_SetWindowPosition(Window, x, y);
+    }
     Pacing_.Shown();
     UpdateRefresh();
     Invalidate();
@@ -99,6 +140,9 @@ void SdlWindow::ShowAt(int x, int y) {
 
 // The dummy driver reports a rate of 0, which the pacing reads as 60 Hz.
 void SdlWindow::UpdateRefresh() {
+    if (Window == nullptr) {
+        return;
+    }
     SDL_DisplayMode mode{};
     Pacing_.SetRefreshRate(SDL_GetWindowDisplayMode(Window, &mode) == 0 ? mode.refresh_rate : 0);
 }
@@ -142,14 +186,17 @@ void SdlWindow::Present(TimerClock::time_point now) {
     Pacing_.Presented(now);
 }
 
+// Before the window is made it has no place yet: (0, 0).
 TPoint SdlWindow::Position() const {
     TPoint corner;
-    SDL_GetWindowPosition(Window, &corner.X, &corner.Y);
+    if (Window != nullptr) {
+        SDL_GetWindowPosition(Window, &corner.X, &corner.Y);
+    }
     return corner;
 }
 
 TRect SdlWindow::WorkArea() const {
-    const int display = SDL_GetWindowDisplayIndex(Window);
+    const int display = Window != nullptr ? SDL_GetWindowDisplayIndex(Window) : 0;
     SDL_Rect area{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
         Fail("cannot find the usable area of the display");
@@ -158,8 +205,8 @@ TRect SdlWindow::WorkArea() const {
 }
 
 void SdlWindow::SetIcon(const TBitmap& icon) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
+        0, icon.Width(), icon.Height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface == nullptr) {
         Fail("cannot make the window icon");
     }
@@ -171,13 +218,18 @@ void SdlWindow::SetIcon(const TBitmap& icon) {
         std::transform(source, source + icon.Width(), target,
                        [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
     }
-    SDL_SetWindowIcon(Window, surface);
-    SDL_FreeSurface(surface);
+    if (Window != nullptr) {
+        SDL_SetWindowIcon(Window, surface.get());
+    } else {
+        Icon_ = std::move(surface);
+    }
 }
 
 void SdlWindow::Close() {
     Closed = true;
-    SDL_HideWindow(Window);
+    if (Window != nullptr) {
+        SDL_HideWindow(Window);
+    }
 }
 
 // SDL calls this from inside its event processing: a failure is kept for the
@@ -195,14 +247,13 @@ SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* 
     }
 }
 
+// The form's window is made when it is first shown, at the size its create
+// handler gave it and centred (see ShowAt).
 TForm::TForm()
     : Window_(std::make_unique<SdlWindow>(Application.Title(), InitialClientWidth,
-                                          InitialClientHeight,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS)) {
-    // A video driver without hit testing (the dummy driver of the tests)
-    // refuses this; the window then works, only it cannot be dragged.
-    static_cast<void>(
-        SDL_SetWindowHitTest(SdlWindowOf(*this).Window, &FormHitTest, this));
+                                          InitialClientHeight, SDL_WINDOW_BORDERLESS,
+                                          SdlWindow::Making::WhenShown)) {
+    SdlWindowOf(*this).SetHitTestForm(*this);
 }
 
 } // namespace falvik

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/form.h"
@@ -18,12 +19,20 @@ namespace falvik {
 // display refresh.
 class SdlWindow final : public FormWindow {
 public:
-    // Makes the window hidden, with a client area of width x height.
-    SdlWindow(const std::string& title, int width, int height, Uint32 flags);
+    // When the SDL window itself is made.
+    enum class Making {
+        Now,       // hidden, at once
+        WhenShown, // when first shown, at its size and place then (a form's)
+    };
+
+    // A window with a client area of width x height.
+    SdlWindow(const std::string& title, int width, int height, Uint32 flags,
+              Making making = Making::Now);
     ~SdlWindow() override;
 
-    SDL_Window* const Window;
-    const Uint32 Id;
+    // The SDL window; nullptr until it is made.
+    SDL_Window* Window = nullptr;
+    Uint32 Id = 0;
 
     void Resize(int width, int height) override;
     void ShowCentred() override;
@@ -35,6 +44,8 @@ public:
     void Close() override;
     int DefaultHitTest(int, int) const override { return HTCLIENT; }
 
+    // Lets SDL ask the form where the window may be dragged (FormHitTest).
+    void SetHitTestForm(TForm& form);
     // Shows the window with its client area's top-left corner at (x, y),
     // which may be SDL_WINDOWPOS_CENTERED_DISPLAY(n).
     void ShowAt(int x, int y);
@@ -48,7 +59,18 @@ public:
     void Present(TimerClock::time_point now);
 
 private:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    void Make(int x, int y, Uint32 flags);
+
     PresentPacing Pacing_;
+    const std::string Title_;
+    const Uint32 Flags_;
+    TForm* HitTestForm_ = nullptr;
+    // Kept until the window is made.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> Icon_;
 };
 
 // The SDL window of a form of this backend.

@@ -76,19 +76,29 @@ protected:
     std::vector<std::string> Log;
 };
 
+// The window is made when first shown, at the size set before; a shown
+// window follows the setters.
 TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     TForm form;
     form.SetClientWidth(150);
     form.SetClientHeight(90);
-    EXPECT_EQ(form.ClientWidth(), 150);
-    EXPECT_EQ(form.ClientHeight(), 90);
-    EXPECT_EQ(form.Canvas().Target().Width(), 150);
-    EXPECT_EQ(form.Canvas().Target().Height(), 90);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(SdlWindowOf(form).Window, &width, &height);
-    EXPECT_EQ(width, 150);
-    EXPECT_EQ(height, 90);
+    EXPECT_EQ(SdlWindowOf(form).Window, nullptr);
+    form.Window().ShowCentred();
+    const auto expectSize = [&](int expectedWidth, int expectedHeight) {
+        EXPECT_EQ(form.ClientWidth(), expectedWidth);
+        EXPECT_EQ(form.ClientHeight(), expectedHeight);
+        EXPECT_EQ(form.Canvas().Target().Width(), expectedWidth);
+        EXPECT_EQ(form.Canvas().Target().Height(), expectedHeight);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(SdlWindowOf(form).Window, &width, &height);
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+    };
+    expectSize(150, 90);
+    form.SetClientWidth(250);
+    form.SetClientHeight(120);
+    expectSize(250, 120);
 }
 
 TEST_F(FormTest, HitTestIsClientAreaUnlessTheFormSaysCaption) {
@@ -96,6 +106,7 @@ TEST_F(FormTest, HitTestIsClientAreaUnlessTheFormSaysCaption) {
     EXPECT_EQ(plain.DoHitTest(10, 10), HTCLIENT);
 
     StripForm strip;
+    strip.Window().ShowCentred();
     SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
     EXPECT_EQ(strip.DoHitTest(105, 229), HTCAPTION);
     EXPECT_EQ(strip.DoHitTest(105, 230), HTCLIENT);
