@@ -110,6 +110,11 @@ bool Inside(const TRect& area, const TBitmap& bitmap) {
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     if (X2 <= X1 || Y2 <= Y1)
         return;
+    // Outline and inside of one colour: one fill instead of five.
+    if (Brush.Style == TBrushStyle::bsSolid && Brush.Color == Pen.Color) {
+        FillClipped(Target_, Rect(X1, Y1, X2, Y2), Pen.Color);
+        return;
+    }
     if (Brush.Style == TBrushStyle::bsSolid) {
         FillClipped(Target_, Rect(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1), Brush.Color);
     }
@@ -177,7 +182,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
         const TextExtent extent = text.Measure(Font, Text);
         FillClipped(Target_, Rect(X, Y, X + extent.Width, Y + extent.Height), Brush.Color);
     }
-    text.Draw(Target_, X, Y, Font, Text);
+    DrawTextLine(Target_, X, Y, Font, Text);
 }
 
 int TCanvas::TextWidth(std::string_view Text) const {

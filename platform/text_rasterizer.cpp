@@ -1,6 +1,7 @@
 #include "platform/text_rasterizer.h"
 
 #include "platform/platform_error.h"
+#include "platform/text_line_cache.h"
 
 namespace falvik {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 struct InstalledRasterizer {
     TextRasterizerMaker Make = nullptr;
     std::unique_ptr<TextRasterizer> Made;
+    std::unique_ptr<TextLineCache> Lines; // made and dropped with Made
 };
 
 InstalledRasterizer& Installed() {
@@ -22,6 +24,7 @@ void InstallTextRasterizer(TextRasterizerMaker make) {
     if (installed.Make != make) {
         installed.Make = make;
         installed.Made.reset();
+        installed.Lines.reset();
     }
 }
 
@@ -32,8 +35,14 @@ TextRasterizer& DefaultTextRasterizer() {
             throw PlatformError("no text rasteriser: the application was not started");
         }
         installed.Made = installed.Make();
+        installed.Lines = std::make_unique<TextLineCache>();
     }
     return *installed.Made;
+}
+
+void DrawTextLine(TBitmap& target, int x, int y, const TFont& font, std::string_view utf8) {
+    TextRasterizer& rasterizer = DefaultTextRasterizer();
+    Installed().Lines->Draw(rasterizer, target, x, y, font, utf8);
 }
 
 } // namespace falvik

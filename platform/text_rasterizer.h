@@ -39,4 +39,8 @@ void InstallTextRasterizer(TextRasterizerMaker make);
 // installed one.
 TextRasterizer& DefaultTextRasterizer();
 
+// Draws text with the program's rasteriser through the lines it keeps (see
+// TextLineCache): the same pixels as its Draw.
+void DrawTextLine(TBitmap& target, int x, int y, const TFont& font, std::string_view utf8);
+
 } // namespace falvik

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "model/well.h"
 #include "platform/runtime.h"
 #include "window/pelgo_frm.h"
 
@@ -126,6 +127,11 @@ void TPelgoFRM::BuildTiles() {
             canvas.MoveTo(H + x0 - u, 0);
             canvas.LineTo(x1, u);
         }
+    }
+
+    EmptyRow.SetSize(C * WellColumns, C);
+    for (int c = 0; c < WellColumns; ++c) {
+        EmptyRow.Canvas.CopyRect(Rect(C * c, 0, C * (c + 1), C), canvas, Rect(0, 0, C, C));
     }
 }
 

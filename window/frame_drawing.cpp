@@ -70,13 +70,25 @@ void TPelgoFRM::DrawWell() {
     canvas.Rectangle(0, 0, width, height);
     canvas.Brush.Style = TBrushStyle::bsSolid;
 
+    // Cells do not overlap, so they may go in any order: row by row, each run
+    // of empty cells copied from the empty row at once.
     const int C = S(12);
-    for (int c = 0; c < WellColumns; ++c) {
-        for (int r = 0; r < WellRows; ++r) {
-            const std::uint8_t v = Well[c][r];
-            if (v != 0 || DrawEmptyCells) {
-                CopyTile(canvas, v, C * c + 1, C * r + 1);
+    for (int r = 0; r < WellRows; ++r) {
+        for (int c = 0; c < WellColumns;) {
+            if (Well[c][r] != 0) {
+                CopyTile(canvas, Well[c][r], C * c + 1, C * r + 1);
+                ++c;
+                continue;
             }
+            int end = c + 1;
+            while (end < WellColumns && Well[end][r] == 0) {
+                ++end;
+            }
+            if (DrawEmptyCells) {
+                canvas.CopyRect(Rect(C * c + 1, C * r + 1, C * end + 1, C * r + 1 + C),
+                                EmptyRow.Canvas, Rect(0, 0, C * (end - c), C));
+            }
+            c = end;
         }
     }
     // The falling figure over the fixed cells; colour 0 draws it like empty cells.

@@ -53,6 +53,10 @@ private:
     void GameOver();
     // The largest size factor whose window fits the usable area of its display.
     double LargestScale() const;
+
+    // A well row of empty cells, tile 0 side by side, built with the tiles:
+    // a run of empty cells is copied from it in one piece.
+    TBitmap EmptyRow;
 };
 
 // The help message, lines separated by carriage returns.

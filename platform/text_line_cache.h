@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/graphics.h"
+#include "platform/text_rasterizer.h"
+
+namespace falvik {
+
+// A frame draws the same lines of text onto the same plain background, frame
+// after frame. Each line is rendered once onto that background and its pixels
+// kept; drawn again where every pixel its glyphs touch is that one colour, the
+// kept pixels are copied, which is exactly what blending its glyphs again
+// gives. Anywhere else the glyphs are blended as usual.
+class TextLineCache {
+public:
+    // Draws as rasterizer.Draw does, with the same pixels.
+    void Draw(TextRasterizer& rasterizer, TBitmap& target, int x, int y, const TFont& font,
+              std::string_view utf8);
+
+    // How many lines were copied from the cache so far.
+    int LinesCopied() const { return LinesCopied_; }
+
+private:
+    struct Line {
+        bool Kept = false; // false: its ink reaches too far to be found; always blended
+        TRect Ink;         // the pixels its glyphs touch, relative to the line's corner
+        bool Rendered = false;
+        TColor Background = clBlack;
+        std::vector<std::uint32_t> Pixels; // Ink's pixels drawn on Background
+    };
+
+    // Lines beyond this many are dropped all together: a changing score makes
+    // new lines, a frame shows a handful.
+    static constexpr std::size_t Capacity = 16;
+
+    Line& Find(TextRasterizer& rasterizer, const TFont& font, std::string_view utf8);
+    void Render(TextRasterizer& rasterizer, Line& line, const TFont& font, std::string_view utf8,
+                TColor background);
+
+    std::unordered_map<std::string, Line> Lines_;
+    std::string Key_;  // kept: building a key allocates nothing once it has grown
+    TBitmap Scratch_;
+    int LinesCopied_ = 0;
+};
+
+} // namespace falvik
