@@ -16,6 +16,22 @@ namespace {
 // library call.
 constexpr std::size_t ShortRow = 64;
 
+// Copies a row of pixels between two different bitmaps. The rows of a tile
+// are short and a frame copies thousands of them: moved inline in 16-byte
+// pieces they cost a fraction of a library call each.
+void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+    constexpr std::size_t Piece = 16 / sizeof(std::uint32_t);
+    if (count >= ShortRow) {
+        std::memcpy(to, from, count * sizeof(std::uint32_t));
+        return;
+    }
+    std::size_t k = 0;
+    for (; k + Piece <= count; k += Piece)
+        std::memcpy(to + k, from + k, Piece * sizeof(std::uint32_t));
+    for (; k < count; ++k)
+        to[k] = from[k];
+}
+
 // Fills the part of an area that lies on the bitmap; the rest is dropped.
 void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
     const int left = std::max(area.Left, 0);
@@ -43,12 +59,8 @@ void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
     }
     const std::ptrdiff_t stride = bitmap.Width();
     std::uint32_t* row = first + stride;
-    for (int y = top + 1; y < bottom; ++y, row += stride) {
-        if (width < ShortRow)
-            std::fill_n(row, width, color); // a frame's side: a call costs more
-        else
-            std::memcpy(row, first, width * sizeof(std::uint32_t));
-    }
+    for (int y = top + 1; y < bottom; ++y, row += stride)
+        CopyPixels(row, first, width);
 }
 
 // A half-open range of offsets into a destination rectangle.
@@ -77,25 +89,14 @@ Span CopySpan(std::int64_t destStart, std::int64_t destLength, std::int64_t dest
                 std::min({destLength, destLimit - destStart, reaching(sourceLimit - sourceStart)})};
 }
 
-// Copies a row of pixels between two different bitmaps. The rows of a tile
-// are short and a frame copies thousands of them: moved inline in 16-byte
-// pieces they cost a fraction of a library call each.
-void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
-    constexpr std::size_t Piece = 16 / sizeof(std::uint32_t);
-    if (count >= ShortRow) {
-        std::memcpy(to, from, count * sizeof(std::uint32_t));
-        return;
-    }
-    std::size_t k = 0;
-    for (; k + Piece <= count; k += Piece)
-        std::memcpy(to + k, from + k, Piece * sizeof(std::uint32_t));
-    for (; k < count; ++k)
-        to[k] = from[k];
-}
-
 // Copies height rows of width pixels between two different bitmaps.
 void CopyRows(std::uint32_t* to, std::ptrdiff_t toStride, const std::uint32_t* from,
               std::ptrdiff_t fromStride, std::size_t width, int height) {
+    // Whole rows on both sides lie end to end: one block.
+    if (static_cast<std::ptrdiff_t>(width) == toStride && toStride == fromStride) {
+        std::memcpy(to, from, width * static_cast<std::size_t>(height) * sizeof(std::uint32_t));
+        return;
+    }
     for (int y = 0; y < height; ++y, to += toStride, from += fromStride)
         CopyPixels(to, from, width);
 }
