@@ -241,7 +241,6 @@ void TApplication::Initialize() {
     }
     OpenClosedStandardDescriptors();
     const VideoChoice choice = ChooseVideoDriver();
-    StartLoadingFontConfiguration();
     // An environment variable of the same name wins over these hints, as SDL
     // intends. On X11 the driver's own software surface keeps the GL stack
     // out (9 MB resident instead of 99); SDL's Wayland driver has no surface

@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <future>
-
 #include "platform/platform_error.h"
 
 namespace falvik {
@@ -41,28 +39,10 @@ std::optional<FontSource> FindFontFile(const std::string& name, TFontStyles styl
     return source;
 }
 
-std::future<FcBool>& FontConfigurationLoad() {
-    static std::future<FcBool> load;
-    return load;
-}
-
-// Loaded once: after the first load FcInit returns at once.
-bool FontConfigurationLoaded() {
-    std::future<FcBool>& load = FontConfigurationLoad();
-    return load.valid() ? load.get() != FcFalse : FcInit() != FcFalse;
-}
-
 } // namespace
 
-void StartLoadingFontConfiguration() {
-    std::future<FcBool>& load = FontConfigurationLoad();
-    if (!load.valid()) {
-        load = std::async(std::launch::async, [] { return FcInit(); });
-    }
-}
-
 std::unique_ptr<FreeTypeTextRasterizer> MakeFontconfigTextRasterizer() {
-    if (!FontConfigurationLoaded())
+    if (!FcInit())
         throw PlatformError("the system's font configuration cannot be loaded");
     return std::make_unique<FreeTypeTextRasterizer>(&FindFontFile,
                                                     "(is fonts-liberation installed?)");
