@@ -4,6 +4,7 @@
 #include "support/x_session.h"
 
 #include <X11/Xatom.h>
+#include <algorithm>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
@@ -128,6 +129,30 @@ XSession::XSession(const Options& options) : WindowManager_(options.WindowManage
         std::chrono::seconds(10));
     if (!managed)
         throw std::runtime_error("openbox did not start (is openbox installed?)");
+    // Openbox names itself before it manages windows, and a window whose map
+    // request reaches it then is never mapped at all (SDL waits for that
+    // forever). Ready is when a window of ours, mapped again until it is,
+    // shows up in its client list.
+    const Window probe = XCreateSimpleWindow(Display_, DefaultRootWindow(Display_), 0, 0, 1, 1,
+                                             0, 0, 0);
+    const Atom clientList = AtomOf(Display_, "_NET_CLIENT_LIST");
+    bool ready = false;
+    for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
+        XUnmapWindow(Display_, probe);
+        XMapWindow(Display_, probe);
+        XFlush(Display_);
+        ready = WaitFor(
+            [&] {
+                const auto clients =
+                    Property(Display_, DefaultRootWindow(Display_), clientList, XA_WINDOW);
+                return std::find(clients.begin(), clients.end(), probe) != clients.end();
+            },
+            std::chrono::milliseconds(500));
+    }
+    XDestroyWindow(Display_, probe);
+    XSync(Display_, False);
+    if (!ready)
+        throw std::runtime_error("openbox does not manage windows");
 }
 
 XSession::~XSession() {
