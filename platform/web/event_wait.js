@@ -4,42 +4,100 @@
 //
 // Browsers hold nested setTimeout calls to about 4 ms, which would slow the
 // fastest level's 1 ms ticks to about 240 a second; scheduler.postTask keeps
-// short delays short, so short sleeps go through it where the browser has it.
+// short delays short, in whole milliseconds (a shorter delay runs at once), so
+// short sleeps go through it where the browser has it. Its alarm fires a
+// little after the delay, and the delay counts from when it is set: an alarm
+// set after the game's tick would add the tick's own time, and the alarm's
+// lateness, to every 1 ms interval. So when an alarm wakes the game for a
+// short sleep, the next alarm is set 1 ms ahead at once, before the game runs,
+// and the game's next sleep keeps it when nothing sooner is possible; keys
+// that wake the game in between leave it alone.
 
 mergeInto(LibraryManager.library, {
     $EventWait: {
         watchingMain: false,
+        // The sleeping game's resumption; null while the game runs.
         wakeUp: null,
+        // When the sleeping game's timer is due, on performance.now(); null
+        // when it sleeps until an event. (This object is written out as JSON:
+        // no Infinity.)
+        due: null,
+        // Sleeps shorter than this go through alarms, longer ones through
+        // setTimeout, which is exact enough for them.
+        shortSleep: 8,
+        // The pending alarm: when it should fire (null: none), and its
+        // number; an alarm whose number is not the current one does nothing.
+        alarmAt: null,
+        alarms: 0,
         timer: null,
-        cancel: null,
 
-        // Resumes the sleeping loop, after the current browser task: the
-        // event handler that asks for it is itself running in the game's code.
+        // Resumes the sleeping game after the current browser task: the
+        // event handler that asks for it may itself be running in the game's
+        // code.
         wake: function () {
             const wakeUp = EventWait.wakeUp;
             if (wakeUp === null) {
                 return;
             }
             EventWait.wakeUp = null;
-            if (EventWait.cancel !== null) {
-                EventWait.cancel();
-                EventWait.cancel = null;
+            EventWait.due = null;
+            if (EventWait.timer !== null) {
+                clearTimeout(EventWait.timer);
+                EventWait.timer = null;
             }
             queueMicrotask(wakeUp);
         },
 
-        // Calls EventWait.wake after milliseconds; returns how to cancel it.
-        after: function (milliseconds) {
-            if (milliseconds < 8 && typeof scheduler === 'object' &&
-                typeof scheduler.postTask === 'function') {
-                const controller = new TaskController();
-                scheduler.postTask(EventWait.wake, {
-                    delay: milliseconds, signal: controller.signal,
-                }).catch(function () {}); // an aborted task rejects
-                return function () { controller.abort(); };
+        hasAlarms: function () {
+            return typeof scheduler === 'object' && typeof scheduler.postTask === 'function';
+        },
+
+        setAlarm: function (milliseconds) {
+            const alarm = ++EventWait.alarms;
+            EventWait.alarmAt = performance.now() + milliseconds;
+            scheduler.postTask(function () {
+                if (alarm === EventWait.alarms) {
+                    EventWait.alarmAt = null;
+                    EventWait.onAlarm();
+                }
+            }, {delay: milliseconds});
+        },
+
+        onAlarm: function () {
+            if (EventWait.wakeUp === null || EventWait.due === null) {
+                return; // running, or sleeping until an event
             }
-            const timer = setTimeout(EventWait.wake, milliseconds);
-            return function () { clearTimeout(timer); };
+            if (performance.now() < EventWait.due) {
+                EventWait.arm();
+                return;
+            }
+            EventWait.wake();
+            // The game runs its tick once this task ends; the next interval
+            // counts from now.
+            EventWait.setAlarm(1);
+        },
+
+        // Makes sure that something wakes the sleeping game when it is due.
+        arm: function () {
+            if (EventWait.due === null) {
+                return; // until an event
+            }
+            const left = EventWait.due - performance.now();
+            if (left <= 0) {
+                EventWait.wake();
+                return;
+            }
+            if (left >= EventWait.shortSleep || !EventWait.hasAlarms()) {
+                clearTimeout(EventWait.timer);
+                EventWait.timer = setTimeout(EventWait.wake, left);
+                return;
+            }
+            // A new alarm could not fire before a whole millisecond, nor
+            // before the deadline; a pending one that fires by then is kept.
+            const soonest = performance.now() + Math.max(1, Math.ceil(left));
+            if (EventWait.alarmAt === null || EventWait.alarmAt > soonest) {
+                EventWait.setAlarm(Math.ceil(left));
+            }
         },
     },
 
@@ -67,7 +125,8 @@ mergeInto(LibraryManager.library, {
         return Asyncify.handleSleep(function (wakeUp) {
             EventWait.wakeUp = wakeUp;
             if (milliseconds >= 0) {
-                EventWait.cancel = EventWait.after(milliseconds);
+                EventWait.due = performance.now() + milliseconds;
+                EventWait.arm();
             }
         });
     },
