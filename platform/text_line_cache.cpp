@@ -60,12 +60,19 @@ TextLineCache::Line& TextLineCache::Find(TextRasterizer& rasterizer, const TFont
         Key_ += '\0';
         Key_ += std::to_string(value);
     }
-    if (const auto found = Lines_.find(Key_); found != Lines_.end())
-        return found->second;
+    for (Slot& slot : Slots_)
+        if (slot.Key == Key_)
+            return slot.Cached;
 
-    if (Lines_.size() >= Capacity)
-        Lines_.clear();
-    Line line;
+    // The oldest slot takes the new line; its key and pixels keep their
+    // storage, so a changing score allocates nothing once the slots have grown.
+    if (Slots_.size() < Capacity)
+        Slots_.emplace_back();
+    Slot& slot = Slots_[Next_];
+    Next_ = (Next_ + 1) % Capacity;
+    slot.Key = Key_;
+    Line& line = slot.Cached;
+    line.Rendered = false;
     const TextExtent extent = rasterizer.Measure(font, utf8);
     const int margin = std::max(extent.Height, 1);
     Scratch_.SetSize(extent.Width + 2 * margin, extent.Height + 2 * margin);
@@ -79,7 +86,7 @@ TextLineCache::Line& TextLineCache::Find(TextRasterizer& rasterizer, const TFont
     line.Ink = ink.Width() == 0 ? TRect{}
                                 : Rect(ink.Left - margin, ink.Top - margin, ink.Right - margin,
                                        ink.Bottom - margin);
-    return Lines_.emplace(Key_, std::move(line)).first->second;
+    return line;
 }
 
 void TextLineCache::Render(TextRasterizer& rasterizer, Line& line, const TFont& font,

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -35,15 +34,21 @@ private:
         std::vector<std::uint32_t> Pixels; // Ink's pixels drawn on Background
     };
 
-    // Lines beyond this many are dropped all together: a changing score makes
-    // new lines, a frame shows a handful.
+    // A frame shows a handful of lines; a changing score makes new ones, which
+    // take the place of the oldest.
     static constexpr std::size_t Capacity = 16;
+
+    struct Slot {
+        std::string Key;
+        Line Cached;
+    };
 
     Line& Find(TextRasterizer& rasterizer, const TFont& font, std::string_view utf8);
     void Render(TextRasterizer& rasterizer, Line& line, const TFont& font, std::string_view utf8,
                 TColor background);
 
-    std::unordered_map<std::string, Line> Lines_;
+    std::vector<Slot> Slots_;
+    std::size_t Next_ = 0; // the slot the next new line takes
     std::string Key_;  // kept: building a key allocates nothing once it has grown
     TBitmap Scratch_;
     int LinesCopied_ = 0;
