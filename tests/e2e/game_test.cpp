@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/exit_expectations.h"
+#include "support/frame_expectations.h"
 #include "support/frame_reader.h"
 #include "support/game_process.h"
 #include "support/x_session.h"
@@ -117,7 +118,6 @@ protected:
 
     // A text check where the glyphs can be read (see FrameReader::ReadsText),
     // else none.
-    static bool TextHolds(bool check) { return !FrameReader::ReadsText() || check; }
 
     XSession X;
     std::unique_ptr<GameProcess> Game;
@@ -133,19 +133,7 @@ TEST_F(GameTest, StartsAsABorderlessCentredWindowShowingAStoppedGame) {
     EXPECT_EQ(g.Y, (768 - 282) / 2);
     EXPECT_FALSE(X.HasWindowManagerFrame(Main));
 
-    const TBitmap& frame = Shot();
-    // The title gradient's top row, read back exactly.
-    for (int i = 0; i < 204; ++i)
-        ASSERT_EQ(frame.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0))
-            << i;
-    const FrameReader reader(frame);
-    for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 20; ++r)
-            ASSERT_TRUE(reader.IsEmptyCell(c, r)) << c << "," << r;
-    EXPECT_TRUE(reader.PreviewHasFigure());
-    EXPECT_TRUE(TextHolds(reader.PanelTextIs(170, "Скорость:")));
-    EXPECT_TRUE(TextHolds(reader.SpeedIs(0)));
-    EXPECT_TRUE(TextHolds(reader.ScoreIs(0)));
+    ASSERT_NO_FATAL_FAILURE(ExpectStoppedGameStartFrame(Shot()));
     // A stopped game ignores the arrows.
     X.Key(XK_Down);
     X.Key(XK_Left);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/exit_expectations.h"
+#include "support/frame_expectations.h"
 #include "support/frame_reader.h"
 #include "support/game_process.h"
 #include "support/weston_session.h"
@@ -42,10 +43,6 @@ Cells Shifted(const Cells& cells, int dx, int dy) {
     return out;
 }
 
-// A text check where the glyphs can be read (see FrameReader::ReadsText).
-bool TextHolds(bool check) {
-    return !FrameReader::ReadsText() || check;
-}
 
 // The real game on a real Wayland compositor, started with WAYLAND_DISPLAY
 // only (no X server in its environment), played through real key and pointer
@@ -122,17 +119,7 @@ TEST_F(WaylandGameTest, StartsUndecoratedAndQuietShowingAStoppedGame) {
     EXPECT_EQ(Where.Height(), 282);
     EXPECT_GE(Where.Top, WestonSession::PanelHeight) << "placed by the shell in its work area";
 
-    const TBitmap& frame = Shot();
-    for (int i = 0; i < 204; ++i)
-        ASSERT_EQ(frame.Pixel(i, 0), ColorFromRgb(0, static_cast<std::uint8_t>(i * 255 / 204), 0))
-            << i;
-    const FrameReader reader(frame);
-    for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 20; ++r)
-            ASSERT_TRUE(reader.IsEmptyCell(c, r)) << c << "," << r;
-    EXPECT_TRUE(TextHolds(reader.PanelTextIs(170, "Скорость:")));
-    EXPECT_TRUE(TextHolds(reader.SpeedIs(0)));
-    EXPECT_TRUE(TextHolds(reader.ScoreIs(0)));
+    ASSERT_NO_FATAL_FAILURE(ExpectStoppedGameStartFrame(Shot()));
 
     // No decoration and no shadow: around the window, the desktop shows
     // exactly as before the game started.
