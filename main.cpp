@@ -13,7 +13,8 @@ TPelgoFRM* PelgoFRM = nullptr;
 int main() {
     try {
         InitGame();
-        Application.Initialize();
+        // The desktop this build was made for: SDL2, Win32 or the browser's.
+        Application.Initialize(MakeDesktopBackend());
         Application.SetTitle("Falvik");
         Application.CreateForm(PelgoFRM);
         Application.Run();

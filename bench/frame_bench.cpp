@@ -13,17 +13,17 @@
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/application.h"
+#include "platform/headless/headless_desktop.h"
 #include "window/pelgo_frm.h"
 
 namespace {
 
 using namespace falvik;
 
-// A game window on SDL's dummy video driver, in the middle of a game.
+// A game window on the headless desktop, in the middle of a game.
 TPelgoFRM& GameInProgress() {
     static std::unique_ptr<TPelgoFRM> form = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Application.Initialize();
+        Application.Initialize(std::make_unique<HeadlessDesktop>());
         InitGame();
         auto f = std::make_unique<TPelgoFRM>();
         f->DoCreate();

@@ -3,8 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/callback_failure.h"
 #include "platform/form_window.h"
+#include "platform/message_box.h"
+#include "platform/placement.h"
+#include "platform/platform_error.h"
 #include "platform/timer.h"
 
 namespace falvik {
@@ -28,6 +33,26 @@ void ReportTimerStatistics() {
 
 } // namespace
 
+TApplication Application;
+
+void ShowMessage(const std::string& Text) {
+    Application.ShowMessage(Text);
+}
+
+void TApplication::Initialize(std::unique_ptr<Backend> backend) {
+    Terminate();
+    backend->Start();
+    InstallTextRasterizer(backend->TextRasterizer());
+    Backend_ = std::move(backend);
+}
+
+Backend& TApplication::Desktop() const {
+    if (!Backend_) {
+        throw PlatformError("no desktop: the application has not been initialized");
+    }
+    return *Backend_;
+}
+
 void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     if (TimerStatisticsAsked()) {
         StartTimerStatistics();
@@ -35,19 +60,9 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
     FormWindow& window = MainForm_->Window();
-    window.ShowCentred();
+    ShowCentred(window, window.DisplayArea());
     MainForm_->DoPaint();
     window.PresentNow();
-}
-
-void TApplication::TickDueTimers() {
-    const auto now = TimerNow();
-    if (const auto next = NextTimerDeadline(); next && *next <= now) {
-        FireDueTimers(now);
-        if (MainForm_) {
-            MainForm_->Window().Invalidate();
-        }
-    }
 }
 
 bool TApplication::MainFormClosed() const {
@@ -65,8 +80,183 @@ void TApplication::Run() {
     Terminate();
 }
 
+void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
+    Backend& backend = Desktop();
+    while (!done() && !MainFormClosed()) {
+        backend.WaitForEvents(NextTimerDeadline());
+        // A failure kept by a callback of the system's (a hit test, a timer).
+        RethrowCallbackFailure();
+        DeliverDueTimers();
+    }
+}
+
+void TApplication::Terminate() {
+    MainForm_.reset();
+    // Cleared before the backend shuts its system down: should anything end
+    // the program in the middle of that, the exit handlers' own Terminate
+    // finds nothing left to do.
+    std::unique_ptr<Backend> backend = std::move(Backend_);
+    backend.reset();
+    Pressed_.Clear();
+    Modal_ = false;
+    Box_ = nullptr;
+    Dragging_ = false;
+}
+
 TApplication::~TApplication() {
     Terminate();
+}
+
+void TApplication::ShowMessage(const std::string& text) {
+    FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
+    Backend& backend = Desktop();
+    const bool wasModal = std::exchange(Modal_, true);
+    MessageBox* const outerBox = Box_;
+    Dragging_ = false;
+    try {
+        if (backend.ShowSystemMessage(owner, Title_, text)) {
+            // A failure in a callback ended the system's own loop.
+            RethrowCallbackFailure();
+        } else {
+            MessageBox box(backend, Title_, text, owner);
+            Box_ = &box;
+            ProcessMessagesUntil([&box] { return box.Closed(); });
+        }
+    } catch (...) {
+        Modal_ = wasModal;
+        Box_ = outerBox;
+        throw;
+    }
+    Modal_ = wasModal;
+    Box_ = outerBox;
+}
+
+void TApplication::ShowCentred(FormWindow& window, const TRect& area) {
+    window.Show({area.Left + (area.Width() - window.Pixels.Width()) / 2,
+                 area.Top + (area.Height() - window.Pixels.Height()) / 2});
+    window.Shown = true;
+    KeepWhole(window);
+}
+
+void TApplication::KeepWhole(FormWindow& window) {
+    if (!window.Shown) {
+        return;
+    }
+    const TRect frame = window.FrameArea();
+    const TPoint inside = PlaceInside(frame, window.WorkArea());
+    if (!(inside == TPoint{frame.Left, frame.Top})) {
+        const TPoint corner = window.Position();
+        window.MoveTo({corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top});
+    }
+}
+
+void TApplication::KeyDown(TKey key, bool repeat) {
+    if (key == 0) {
+        return;
+    }
+    if (Modal_) {
+        if (Box_ != nullptr && !repeat) {
+            Box_->KeyDown(key);
+        }
+        return;
+    }
+    // The repeat of a key held down while the box was open, or before the
+    // window had the keyboard, is not the form's.
+    if (!MainForm_ || (repeat && !Pressed_.Holds(key))) {
+        return;
+    }
+    Pressed_.Press(key);
+    MainForm_->DoKeyDown(key);
+    MainForm_->Window().Invalidate();
+}
+
+void TApplication::KeyUp(TKey key) {
+    // A key released while the box is open is forgotten as well.
+    if (!Pressed_.Release(key) || Modal_ || !MainForm_) {
+        return;
+    }
+    MainForm_->DoKeyUp(key);
+    MainForm_->Window().Invalidate();
+}
+
+void TApplication::KeyboardLost() {
+    Pressed_.Clear();
+    Dragging_ = false;
+}
+
+int TApplication::HitTest(FormWindow& window, TPoint screen) {
+    return window.Form != nullptr ? window.Form->DoHitTest(screen.X, screen.Y)
+                                  : window.DefaultHitTest(screen);
+}
+
+void TApplication::PointerPressed(TPoint screen) {
+    if (Box_ != nullptr) {
+        Box_->Press(screen);
+        return;
+    }
+    if (Modal_ || !MainForm_) {
+        return;
+    }
+    FormWindow& window = MainForm_->Window();
+    if (window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION) {
+        const TPoint corner = window.Position();
+        Dragging_ = true;
+        DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
+    }
+}
+
+void TApplication::PointerMoved(TPoint screen) {
+    if (Dragging_ && MainForm_) {
+        MainForm_->Window().MoveTo({screen.X - DragOffset_.X, screen.Y - DragOffset_.Y});
+    }
+}
+
+void TApplication::PointerReleased(TPoint screen) {
+    Dragging_ = false;
+    if (Box_ != nullptr) {
+        Box_->Release(screen);
+    }
+}
+
+void TApplication::Exposed(FormWindow& window) {
+    if (window.Form != nullptr) {
+        window.Form->DoPaint();
+    }
+    window.Invalidate();
+}
+
+void TApplication::Resized(FormWindow& window) {
+    KeepWhole(window);
+    window.Invalidate();
+}
+
+void TApplication::UsableAreaChanged() {
+    if (MainForm_) {
+        KeepWhole(MainForm_->Window());
+    }
+    if (Box_ != nullptr) {
+        KeepWhole(Box_->Window());
+    }
+}
+
+void TApplication::CloseRequested(FormWindow* window) {
+    if (Box_ != nullptr && window == &Box_->Window()) {
+        Box_->Close();
+    } else if (window != nullptr && window->Form != nullptr) {
+        window->Form->Close();
+    } else if (window == nullptr && MainForm_) {
+        MainForm_->Close();
+    }
+}
+
+void TApplication::DeliverDueTimers() {
+    const auto now = TimerNow();
+    if (const auto next = NextTimerDeadline(); next && *next <= now) {
+        FireDueTimers(now);
+        if (MainForm_) {
+            MainForm_->Window().Invalidate();
+        }
+    }
 }
 
 } // namespace falvik

@@ -4,22 +4,32 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/pressed_keys.h"
 
 namespace falvik {
 
-// The application object: it starts the window system, owns the main form
-// and runs the message loop that delivers keys, paints, hit tests and timer
-// ticks to it. One instance, Application, for the whole program.
+class MessageBox;
+
+// The application object: it owns the desktop's backend, the main form and
+// the message loop, and decides what every event does with the game's
+// windows, the same on every desktop. One instance, Application, for the
+// whole program.
 //
-// The desktop's backend defines the half that speaks to its system
-// (Initialize, ProcessMessagesUntil, Terminate, and Application itself); the
-// rest is the same everywhere.
+// The backend only translates: what its system reports arrives at the entry
+// points under "What the backend reports", and the rules of the desktop are
+// kept here once: which key-downs and key-ups reach the form, the message
+// box's hold on the keys, the focus-loss rule, repainting after a handler,
+// centring, keeping a window whole in its usable area, dragging by the hit
+// test.
 class TApplication {
 public:
-    // Starts the window system. With no usable display, raises PlatformError
-    // with one clear line of text.
-    void Initialize();
+    // Starts the desktop through the backend it is handed (the program hands
+    // it MakeDesktopBackend(); tests a headless one) and installs its text
+    // rasteriser. With no usable display, raises PlatformError with one
+    // clear line of text. A backend handed before is shut down first.
+    void Initialize(std::unique_ptr<Backend> backend);
 
     // The program's name as the desktop shows it (task bar, window list).
     void SetTitle(const std::string& title) { Title_ = title; }
@@ -33,7 +43,8 @@ public:
         AdoptMainForm(std::move(form));
     }
 
-    // Runs the message loop until the main form closes, then destroys it.
+    // Runs the message loop until the main form closes, then destroys it and
+    // shuts the desktop down.
     void Run();
 
     // Runs the message loop, sleeping between events and timer deadlines,
@@ -41,7 +52,8 @@ public:
     // (the message box) uses it to keep the game going behind it.
     void ProcessMessagesUntil(const std::function<bool()>& done);
 
-    // Shuts the window system down; the destructor calls it too.
+    // Destroys the main form and shuts the desktop down; the destructor
+    // calls it too.
     void Terminate();
     ~TApplication();
 
@@ -49,14 +61,84 @@ public:
     TForm* MainForm() const { return MainForm_.get(); }
     bool MainFormClosed() const;
 
+    // The backend; raises PlatformError before Initialize.
+    Backend& Desktop() const;
+
+    // See the free function ShowMessage.
+    void ShowMessage(const std::string& text);
+
+    // Shows a window for the first time centred on area (its client area's
+    // middle on area's), then kept whole in its usable area.
+    static void ShowCentred(FormWindow& window, const TRect& area);
+
+    // Moves a shown window the least distance that puts it, frame included,
+    // whole inside the usable area of its display; a window that is whole
+    // there stays, one larger than the area lies against its left and top
+    // edges.
+    static void KeepWhole(FormWindow& window);
+
+    // --- What the backend reports ---------------------------------------
+    // Each runs the rules above and the form's handlers; the backend calls
+    // them from WaitForEvents, or from a callback of its system's.
+
+    // A key went down (repeat: the system's auto-repeat of a held key) or up,
+    // as a virtual-key code; 0 for a key the game has no code for. The form
+    // receives a key-down unless the message box is open (the box takes it),
+    // and a repeat only of a key whose first key-down it received; a key-up
+    // only for a key whose key-down it received, and never while the box is
+    // open. It is repainted after each handler.
+    void KeyDown(TKey key, bool repeat);
+    void KeyUp(TKey key);
+    // The window lost the keyboard: the keys held are forgotten, so their
+    // releases, which happen elsewhere or are made up by the system, reach
+    // no handler.
+    void KeyboardLost();
+
+    // The hit test the desktop asks for a point on the screen over a window:
+    // the form's answer (HTCAPTION: the desktop drags the window).
+    int HitTest(FormWindow& window, TPoint screen);
+    // The left button pressed, the pointer moved, the button released, at a
+    // point on the screen. For a desktop that does not drag windows itself:
+    // a press where the main form's hit test says HTCAPTION drags it until
+    // the release. While the message box is open these go to its button.
+    void PointerPressed(TPoint screen);
+    void PointerMoved(TPoint screen);
+    void PointerReleased(TPoint screen);
+
+    // The system lost what the window showed: the form repaints.
+    void Exposed(FormWindow& window);
+    // The system resized the window or changed its frame: it is shown again
+    // and kept whole in its usable area.
+    void Resized(FormWindow& window);
+    // The usable area changed (the page or the screen got smaller, a panel
+    // appeared): every shown window is kept whole in it. The page calls this
+    // when the browser's visible area changes.
+    void UsableAreaChanged();
+    // The system asks to close the window (nullptr: the whole program, as at
+    // log-out). The main form closes, which ends the loop; the message box
+    // closes as by its OK button.
+    void CloseRequested(FormWindow* window);
+
+    // Ticks the timers that are due and shows what they drew. The loop calls
+    // it after every wait; a backend whose system runs loops of its own (a
+    // system's message box, a window being dragged) calls it from its
+    // system's timer as well.
+    void DeliverDueTimers();
+
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
-    // Ticks the timers that are due; the main form then shows what they drew.
-    void TickDueTimers();
 
     std::string Title_;
+    // The backend outlives the forms, whose windows it made.
+    std::unique_ptr<Backend> Backend_;
     std::unique_ptr<TForm> MainForm_;
-    bool Initialized_ = false;
+
+    // The loop's state.
+    PressedKeys Pressed_;      // keys whose key-down the main form received
+    bool Modal_ = false;       // a message box is open: the form gets no keys
+    MessageBox* Box_ = nullptr; // the box the application draws, while open
+    bool Dragging_ = false;    // the main form follows the pointer
+    TPoint DragOffset_{};      // the pointer's offset from the form's corner
 };
 
 extern TApplication Application;
@@ -64,7 +146,8 @@ extern TApplication Application;
 // A modal message box with the caption of the application's title and an OK
 // button. Each carriage return in Text starts a new line. It returns when the
 // box is closed (Enter, Space, Esc or a click on OK). While it is open the
-// main form gets no keys, but its timers tick and it repaints.
+// main form gets no keys, but its timers tick and it repaints. Centred over
+// the main form, and whole in the usable area of its display.
 void ShowMessage(const std::string& Text);
 
 } // namespace falvik

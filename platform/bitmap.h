@@ -19,6 +19,8 @@ public:
 
     int Width() const { return Width_; }
     int Height() const { return Height_; }
+    // The whole image: Rect(0, 0, Width(), Height()).
+    TRect Rect() const { return {0, 0, Width_, Height_}; }
     void SetWidth(int width);
     void SetHeight(int height);
     void SetSize(int width, int height);

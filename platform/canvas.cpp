@@ -34,12 +34,13 @@ void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count)
 
 // Fills the part of an area that lies on the bitmap; the rest is dropped.
 void FillClipped(TBitmap& bitmap, const TRect& area, TColor color) {
-    const int left = std::max(area.Left, 0);
-    const int top = std::max(area.Top, 0);
-    const int right = std::min(area.Right, bitmap.Width());
-    const int bottom = std::min(area.Bottom, bitmap.Height());
-    if (left >= right || top >= bottom)
+    const TRect clipped = area.Intersected(bitmap.Rect());
+    if (clipped.Empty())
         return;
+    const int left = clipped.Left;
+    const int top = clipped.Top;
+    const int right = clipped.Right;
+    const int bottom = clipped.Bottom;
     // One row is filled pixel by pixel and the rest copied from it: the
     // library's copy moves whole vector registers, a fill loop of 32-bit
     // pixels does not (at the optimisation level the game is built with).
@@ -99,11 +100,6 @@ void CopyRows(std::uint32_t* to, std::ptrdiff_t toStride, const std::uint32_t* f
     }
     for (int y = 0; y < height; ++y, to += toStride, from += fromStride)
         CopyPixels(to, from, width);
-}
-
-bool Inside(const TRect& area, const TBitmap& bitmap) {
-    return area.Left >= 0 && area.Top >= 0 && area.Right <= bitmap.Width() &&
-           area.Bottom <= bitmap.Height();
 }
 
 } // namespace
@@ -204,8 +200,8 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
         return;
     }
     if (&source != &Target_ && Dest.Width() == SourceRect.Width() &&
-        Dest.Height() == SourceRect.Height() && Inside(Dest, Target_) &&
-        Inside(SourceRect, source)) {
+        Dest.Height() == SourceRect.Height() && Target_.Rect().Contains(Dest) &&
+        source.Rect().Contains(SourceRect)) {
         // The frame's usual case, a tile or an image copied whole: no clipping.
         CopyRows(Target_.ScanLine(Dest.Top) + Dest.Left, Target_.Width(),
                  source.ScanLine(SourceRect.Top) + SourceRect.Left, source.Width(),

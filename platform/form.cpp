@@ -1,8 +1,16 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
 #include "platform/form_window.h"
 
 namespace falvik {
+
+TForm::TForm()
+    : Window_(Application.Desktop().MakeWindow(WindowKind::Form, Application.Title(),
+                                                InitialClientWidth, InitialClientHeight,
+                                                nullptr)) {
+    Window_->Form = this;
+}
 
 TForm::~TForm() = default;
 
@@ -13,10 +21,18 @@ int TForm::ClientHeight() const {
     return Window_->Pixels.Height();
 }
 void TForm::SetClientWidth(int width) {
-    Window_->Resize(width, ClientHeight());
+    Resize(width, ClientHeight());
 }
 void TForm::SetClientHeight(int height) {
-    Window_->Resize(ClientWidth(), height);
+    Resize(ClientWidth(), height);
+}
+
+// A size whose pixels find no memory raises std::bad_alloc from the backend's
+// Resize and leaves the window as it was.
+void TForm::Resize(int width, int height) {
+    Window_->Resize(width, height);
+    TApplication::KeepWhole(*Window_);
+    Window_->Invalidate();
 }
 
 int TForm::Left() const {
@@ -40,15 +56,17 @@ void TForm::SetIcon(const TBitmap& icon) {
 
 // The application's loop ends when its main form is closed.
 void TForm::Close() {
-    Window_->Close();
+    Window_->Closed = true;
+    Window_->Hide();
 }
 
 void TForm::WMNCHitTest(TWMNCHitTest& Message) {
-    Message.Result = Window_->DefaultHitTest(Message.XPos, Message.YPos);
+    Message.Result = Window_->DefaultHitTest({Message.XPos, Message.YPos});
 }
 
-// The event entry points are the same on every desktop: the backends call
-// them from their message loops, and each runs the matching handler.
+// The event entry points: the application calls them by its rules (see
+// TApplication's "What the backend reports"), and each runs the matching
+// handler.
 void TForm::DoCreate() {
     FormCreate();
 }

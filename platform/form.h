@@ -26,14 +26,17 @@ inline constexpr int InitialClientWidth = 320;
 inline constexpr int InitialClientHeight = 240;
 
 // A borderless top-level window. It is made hidden, sized by the program,
-// shown centred on the desktop, and keeps its top-left corner when resized.
+// shown centred on the desktop, and keeps its top-left corner when resized
+// unless the new size would take it off the usable area of its display: then
+// it moves the least distance that keeps it whole there.
 // Key preview is on: the handlers receive every key as a virtual-key code,
 // key-down with the system's auto-repeat, key-up once (and only for a key
 // whose key-down the window saw). The window's own Canvas is presented on
 // screen after the handlers have drawn into it.
 class TForm {
 public:
-    // Made by the desktop's backend, which gives the form its window.
+    // Its window is made by the application's backend, hidden, at
+    // InitialClientWidth x InitialClientHeight, with the application's title.
     TForm();
     virtual ~TForm();
     TForm(const TForm&) = delete;
@@ -63,8 +66,8 @@ public:
     // Closes the window; the last one to close ends the application.
     void Close();
 
-    // Event entry points, called by the application's message loop (and by
-    // tests). Each one runs the matching handler below.
+    // Event entry points, called by the application (and by tests). Each one
+    // runs the matching handler below.
     void DoCreate();
     void DoDestroy();
     void DoKeyDown(TKey key);
@@ -84,6 +87,8 @@ protected:
     virtual void WMNCHitTest(TWMNCHitTest& Message);
 
 private:
+    void Resize(int width, int height);
+
     std::unique_ptr<FormWindow> Window_;
 };
 

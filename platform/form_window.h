@@ -5,9 +5,12 @@
 
 namespace falvik {
 
-// A form's window as a desktop's backend makes it: the pixels the form draws
-// into, and what the desktop does with them. Each backend derives its own;
-// the form reaches the desktop only through these.
+class TForm;
+
+// A window as a desktop's backend makes it: the pixels drawn into it, and
+// what the desktop does with them. The backend only carries out what it is
+// told; where the window goes and when is decided by the core (see
+// TApplication), the same on every desktop.
 class FormWindow {
 public:
     FormWindow() = default;
@@ -17,27 +20,45 @@ public:
 
     // The client area as drawn: what the window shows.
     TBitmap Pixels;
-    // Set once the window is closed; the application's loop then ends.
+
+    // Kept by the core. The form the window belongs to (none for the message
+    // box); whether it has been shown; whether it is closed, which ends the
+    // application's loop for the main form.
+    TForm* Form = nullptr;
+    bool Shown = false;
     bool Closed = false;
 
-    // Sizes the client area and the pixels together. A shown window keeps
-    // its top-left corner.
+    // Sizes the client area and the pixels together, the client area's
+    // top-left corner staying where it is.
     virtual void Resize(int width, int height) = 0;
-    // Shows the window for the first time, centred on its display.
-    virtual void ShowCentred() = 0;
+    // Shows the window for the first time, its client area's top-left corner
+    // at corner (screen coordinates).
+    virtual void Show(TPoint corner) = 0;
+    // Moves a shown window's client area's top-left corner to corner.
+    virtual void MoveTo(TPoint corner) = 0;
     // The client area's top-left corner in screen coordinates.
     virtual TPoint Position() const = 0;
-    // The usable area of the display the window is on, in screen coordinates.
+    // How far the desktop's frame reaches past the client area on each side
+    // (Left, Top, Right, Bottom as thicknesses); none for a borderless window
+    // or a frame not known yet.
+    virtual TRect Borders() const { return {}; }
+    // The whole display the window is on (or would be on, before it is shown),
+    // and its usable area (without the desktop's panels), in screen coordinates.
+    virtual TRect DisplayArea() const = 0;
     virtual TRect WorkArea() const = 0;
     virtual void SetIcon(const TBitmap& icon) = 0;
-    // Asks for the pixels to be put on screen (after a handler has drawn).
+    // Asks for the pixels to be put on screen within one display refresh.
     virtual void Invalidate() = 0;
     // Puts the pixels on screen at once: the first frame.
     virtual void PresentNow() = 0;
-    // Hides the window and marks it closed, waking the loop if it waits.
-    virtual void Close() = 0;
+    // Takes the window off the screen, waking the system's wait if needed.
+    virtual void Hide() = 0;
     // The desktop's own answer to a hit test at a point on the screen.
-    virtual int DefaultHitTest(int screenX, int screenY) const = 0;
+    virtual int DefaultHitTest(TPoint screen) const;
+
+    // The client area in screen coordinates, and with the frame.
+    TRect ClientArea() const;
+    TRect FrameArea() const;
 };
 
 } // namespace falvik

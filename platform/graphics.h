@@ -39,6 +39,27 @@ struct TRect {
 
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
+    constexpr bool Empty() const { return Right <= Left || Bottom <= Top; }
+    // Whether the point lies inside: the left and top edges are, the right
+    // and bottom ones are not.
+    constexpr bool Contains(TPoint point) const {
+        return point.X >= Left && point.X < Right && point.Y >= Top && point.Y < Bottom;
+    }
+    // Whether other lies wholly inside this one.
+    constexpr bool Contains(const TRect& other) const {
+        return other.Left >= Left && other.Top >= Top && other.Right <= Right &&
+               other.Bottom <= Bottom;
+    }
+    // The part both share; empty (Width or Height 0 or less) when they share none.
+    constexpr TRect Intersected(const TRect& other) const {
+        return {Left > other.Left ? Left : other.Left, Top > other.Top ? Top : other.Top,
+                Right < other.Right ? Right : other.Right,
+                Bottom < other.Bottom ? Bottom : other.Bottom};
+    }
+    // The same rectangle moved by (dx, dy).
+    constexpr TRect Offset(int dx, int dy) const {
+        return {Left + dx, Top + dy, Right + dx, Bottom + dy};
+    }
     bool operator==(const TRect&) const = default;
 };
 

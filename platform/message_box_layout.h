@@ -17,19 +17,15 @@ TRect DrawMessageBox(TBitmap& box, std::string_view text);
 class MessageBoxButton {
 public:
     explicit MessageBoxButton(const TRect& area) : Area_(area) {}
-    void Press(int x, int y) { Pressed_ = Contains(x, y); }
+    void Press(TPoint point) { Pressed_ = Area_.Contains(point); }
     // True when this release completes a click on the button.
-    bool Release(int x, int y) {
-        const bool clicked = Pressed_ && Contains(x, y);
+    bool Release(TPoint point) {
+        const bool clicked = Pressed_ && Area_.Contains(point);
         Pressed_ = false;
         return clicked;
     }
 
 private:
-    bool Contains(int x, int y) const {
-        return x >= Area_.Left && x < Area_.Right && y >= Area_.Top && y < Area_.Bottom;
-    }
-
     TRect Area_;
     bool Pressed_ = false;
 };

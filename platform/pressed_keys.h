@@ -12,8 +12,10 @@ namespace falvik {
 class PressedKeys {
 public:
     void Press(TKey key) { Keys_.insert(key); }
+    bool Holds(TKey key) const { return Keys_.count(key) != 0; }
     // True when the window saw the key go down; the key is forgotten either way.
     bool Release(TKey key) { return Keys_.erase(key) != 0; }
+    void Clear() { Keys_.clear(); }
 
 private:
     std::set<TKey> Keys_;

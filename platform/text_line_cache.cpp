@@ -109,8 +109,7 @@ void TextLineCache::Draw(TextRasterizer& rasterizer, TBitmap& target, int x, int
     if (area.Width() == 0)
         return; // no ink
     TColor under = clBlack;
-    if (!line.Kept || area.Left < 0 || area.Top < 0 || area.Right > target.Width() ||
-        area.Bottom > target.Height() || !Plain(target, area, under)) {
+    if (!line.Kept || !target.Rect().Contains(area) || !Plain(target, area, under)) {
         rasterizer.Draw(target, x, y, font, utf8);
         return;
     }

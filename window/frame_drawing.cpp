@@ -8,7 +8,7 @@ namespace falvik {
 // window in one piece, so the window never shows a half-drawn frame.
 void TPelgoFRM::FormPaint() {
     TCanvas& back = BackImage->Canvas;
-    const TRect all = Rect(0, 0, BackImage->Width(), BackImage->Height());
+    const TRect all = BackImage->Rect();
     back.Pen.Color = Color;
     back.Brush.Color = Color;
     // The back buffer is cleared black around the title strip (the whole width
@@ -22,16 +22,16 @@ void TPelgoFRM::FormPaint() {
     back.Rectangle(well.Right, well.Top, all.Right, well.Bottom);
     back.Rectangle(all.Left, well.Bottom, all.Right, all.Bottom);
 
-    back.CopyRect(Rect(0, 0, TitleImage->Width(), TitleImage->Height()), TitleImage->Canvas,
-                  Rect(0, 0, TitleImage->Width(), TitleImage->Height()));
+    back.CopyRect(TitleImage->Rect(), TitleImage->Canvas,
+                  TitleImage->Rect());
 
     DrawWell();
-    back.CopyRect(well, WellImage->Canvas, Rect(0, 0, WellImage->Width(), WellImage->Height()));
+    back.CopyRect(well, WellImage->Canvas, WellImage->Rect());
 
     DrawNext();
     const int nextX = S(138) + 2;
     back.CopyRect(Rect(nextX, S(100), nextX + NextImage->Width(), S(100) + NextImage->Height()),
-                  NextImage->Canvas, Rect(0, 0, NextImage->Width(), NextImage->Height()));
+                  NextImage->Canvas, NextImage->Rect());
 
     const int textX = S(130) + 2;
     back.Font.Color = LineColor;

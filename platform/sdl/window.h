@@ -7,50 +7,51 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/form.h"
-#include "platform/form_window.h"
 #include "platform/present_pacing.h"
 
 namespace falvik {
+
+class SdlDesktop;
 
 // A top-level SDL window and the pixels it shows. Presenting copies the
 // pixels unscaled into the window's software surface, at most once per
 // display refresh.
 class SdlWindow final : public FormWindow {
 public:
-    // When the SDL window itself is made.
-    enum class Making {
-        Now,       // hidden, at once
-        WhenShown, // when first shown, at its size and place then (a form's)
-    };
-
-    // A window with a client area of width x height.
-    SdlWindow(const std::string& title, int width, int height, Uint32 flags,
-              Making making = Making::Now);
+    // A form's window is made borderless when first shown, at its size and
+    // place then; a message box's at once, hidden and decorated, kept above
+    // its owner, to which it hands the keyboard back when it goes.
+    SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width,
+              int height, SdlWindow* owner);
     ~SdlWindow() override;
 
     // The SDL window; nullptr until it is made.
     SDL_Window* Window = nullptr;
     Uint32 Id = 0;
 
+    // A size whose pixels or window surface find no memory leaves the old
+    // one and throws std::bad_alloc.
     void Resize(int width, int height) override;
-    void ShowCentred() override;
+    void Show(TPoint corner) override;
+    void MoveTo(TPoint corner) override;
     TPoint Position() const override;
+    TRect Borders() const override;
+    TRect DisplayArea() const override;
     TRect WorkArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Pacing_.MarkDirty(); }
     void PresentNow() override { Present(TimerNow()); }
-    void Close() override;
-    int DefaultHitTest(int, int) const override { return HTCLIENT; }
+    void Hide() override;
 
-    // Lets SDL ask the form where the window may be dragged (FormHitTest).
-    void SetHitTestForm(TForm& form);
-    // Shows the window with its client area's top-left corner at (x, y),
-    // which may be SDL_WINDOWPOS_CENTERED_DISPLAY(n).
-    void ShowAt(int x, int y);
     // Reads the refresh rate of the display the window is on.
     void UpdateRefresh();
+    // True once when the desktop's frame around the window is not what it
+    // was when last asked: the frame becomes known after the window is shown.
+    bool FrameChanged();
 
     // When changed pixels are next to be presented; empty when there is nothing
     // to present.
@@ -64,11 +65,14 @@ private:
     };
 
     void Make(int x, int y, Uint32 flags);
+    int DisplayIndex() const;
 
+    SdlDesktop& Desktop_;
+    const WindowKind Kind_;
+    SdlWindow* const Owner_;
     PresentPacing Pacing_;
     const std::string Title_;
-    const Uint32 Flags_;
-    TForm* HitTestForm_ = nullptr;
+    TRect KnownBorders_{};
     // Kept until the window is made.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> Icon_;
 };
@@ -78,22 +82,32 @@ inline SdlWindow& SdlWindowOf(TForm& form) {
     return static_cast<SdlWindow&>(form.Window());
 }
 
-// The answer to SDL's hit test for a form's window: data is the TForm.
+// The answer to SDL's hit test for a form's window: data is its SdlWindow.
 SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data);
 
-// A window that holds the application's attention while it is open (the
-// message box): it receives every key and its own window's mouse and window
-// events, and the main form receives no keys.
-class ModalWindow {
+// The SDL2 backend: it starts SDL, makes its windows, and turns SDL's events
+// into the application's entry points.
+class SdlDesktop final : public Backend {
 public:
-    virtual SdlWindow& Window() = 0;
-    virtual void HandleEvent(const SDL_Event& event) = 0;
+    ~SdlDesktop() override;
 
-protected:
-    ~ModalWindow() = default;
+    // The windows alive, oldest first.
+    std::vector<SdlWindow*> Windows;
+
+    void Start() override;
+    TextRasterizerMaker TextRasterizer() const override;
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override;
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+
+private:
+    bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);
+    void Report(const SDL_Event& event);
+    void ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event);
+    SdlWindow* Find(Uint32 id) const;
+    void PresentDueWindows(TimerClock::time_point now);
+
+    bool Started_ = false;
 };
-
-// Called by the modal window when it opens (with itself) and closes (nullptr).
-void SetModalWindow(ModalWindow* modal);
 
 } // namespace falvik

@@ -6,17 +6,21 @@
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
 // refresh; keys from the page's keyboard events (and the touch keys, which
-// send the same events); dragging by the hit test; a modal message box drawn
-// by the core's canvas over the game; the fall timer at its full pace. What
-// it lacks: windows of other programs, a window manager's frame, a title in a
-// task bar (the page's title stands for it).
+// send the same events); the pointer's presses, moves and releases, by which
+// the application drags the game and clicks the message box's button; the
+// page losing the keyboard or changing its size; waits until the
+// application's deadline, the browser running meanwhile. What it lacks:
+// windows of other programs, a window manager's frame, a title in a task bar
+// (the page's title stands for it), a message box of its own (the
+// application draws one, a canvas over the game).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/form.h"
-#include "platform/form_window.h"
 
 namespace falvik {
 
@@ -32,53 +36,52 @@ public:
     const std::string Id;
 
     void Resize(int width, int height) override;
-    void ShowCentred() override;
+    void Show(TPoint corner) override;
+    void MoveTo(TPoint corner) override;
     TPoint Position() const override { return Position_; }
-    TRect WorkArea() const override;
+    // The page's area for the game's windows (the desk, without the touch
+    // keys) is the game's whole display.
+    TRect DisplayArea() const override;
+    TRect WorkArea() const override { return DisplayArea(); }
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;
-    void Close() override { Closed = true; }
-    int DefaultHitTest(int, int) const override { return HTCLIENT; }
-
-    // Shows the canvas with its top-left corner at (x, y) on the desk.
-    void ShowAt(int x, int y);
-    void MoveTo(int x, int y);
-    bool Contains(int x, int y) const;
+    void Hide() override;
 
 private:
     static int OnAnimationFrame(double time, void* window);
 
     TPoint Position_{};
-    bool Shown_ = false;
+    bool Visible_ = false;
     long AnimationFrame_ = 0; // the requested refresh; 0 when none is pending
     std::vector<std::uint8_t> Rgba_;
 };
 
-// The web window of a form of this backend.
-inline WebWindow& WebWindowOf(TForm& form) {
-    return static_cast<WebWindow&>(form.Window());
-}
-
-// The page's area for the game's windows (the desk, without the touch keys),
-// in the coordinates the windows are placed in.
-TRect DeskArea();
-
-// A window that holds the application's attention while it is open (the
-// message box): it receives every key press and its own canvas's clicks, and
-// the main form receives no keys.
-class ModalWindow {
-public:
-    virtual WebWindow& Window() = 0;
-    virtual void KeyDown(TKey key) = 0;
-    virtual void MouseDown(int x, int y) = 0; // in the window's pixels
-    virtual void MouseUp(int x, int y) = 0;
-
-protected:
-    ~ModalWindow() = default;
+// What the page reported, queued by its event handlers for the loop.
+struct PageEvent {
+    enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Blur, Resize } What;
+    TKey Key = 0;
+    bool Repeat = false;
+    TPoint Point{}; // pointer events: on the desk
 };
 
-// Called by the modal window when it opens (with itself) and closes (nullptr).
-void SetModalWindow(ModalWindow* modal);
+// The browser backend: it listens to the page and hands what it hears to the
+// application from its wait, when the game's code runs again.
+class WebDesktop final : public Backend {
+public:
+    // Stops listening to the page.
+    ~WebDesktop() override;
+
+    std::deque<PageEvent> Events;
+
+    void Start() override;
+    TextRasterizerMaker TextRasterizer() const override;
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override;
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+
+private:
+    bool Listening_ = false;
+};
 
 } // namespace falvik

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/fontconfig_fonts.h"
+#include "platform/freetype/fontconfig_fonts.h"
 #include "support/game_process.h"
 
 namespace falvik::support {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,19 +7,20 @@
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/application.h"
+#include "platform/headless/headless_desktop.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {
 
-// A game window on SDL's dummy video driver, created as the program creates
-// it, with the handlers called directly.
+// A game window on the headless desktop, created as the program creates it,
+// with the handlers called directly.
 class PelgoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Application.Initialize();
+        Application.Initialize(std::make_unique<HeadlessDesktop>());
         Application.SetTitle("Falvik");
     }
+    static void TearDownTestSuite() { Application.Terminate(); }
 
     void SetUp() override {
         // The model as the program loads it: InitGame brings in the all-zero

@@ -83,7 +83,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     form.SetClientWidth(150);
     form.SetClientHeight(90);
     EXPECT_EQ(SdlWindowOf(form).Window, nullptr);
-    form.Window().ShowCentred();
+    TApplication::ShowCentred(form.Window(), form.Window().DisplayArea());
     const auto expectSize = [&](int expectedWidth, int expectedHeight) {
         EXPECT_EQ(form.ClientWidth(), expectedWidth);
         EXPECT_EQ(form.ClientHeight(), expectedHeight);
@@ -101,21 +101,16 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     expectSize(250, 120);
 }
 
-TEST_F(FormTest, HitTestIsClientAreaUnlessTheFormSaysCaption) {
-    TForm plain;
-    EXPECT_EQ(plain.DoHitTest(10, 10), HTCLIENT);
-
+// SDL asks with a point in the window; the form answers in screen terms.
+TEST_F(FormTest, SdlsHitTestAsksTheForm) {
     StripForm strip;
-    strip.Window().ShowCentred();
+    TApplication::ShowCentred(strip.Window(), strip.Window().DisplayArea());
     SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
-    EXPECT_EQ(strip.DoHitTest(105, 229), HTCAPTION);
-    EXPECT_EQ(strip.DoHitTest(105, 230), HTCLIENT);
-
-    // SDL asks with a point in the window; the form answers in screen terms.
     const SDL_Point inStrip{5, 29};
     const SDL_Point belowStrip{5, 30};
-    EXPECT_EQ(FormHitTest(SdlWindowOf(strip).Window, &inStrip, &strip), SDL_HITTEST_DRAGGABLE);
-    EXPECT_EQ(FormHitTest(SdlWindowOf(strip).Window, &belowStrip, &strip), SDL_HITTEST_NORMAL);
+    SdlWindow* window = &SdlWindowOf(strip);
+    EXPECT_EQ(FormHitTest(window->Window, &inStrip, window), SDL_HITTEST_DRAGGABLE);
+    EXPECT_EQ(FormHitTest(window->Window, &belowStrip, window), SDL_HITTEST_NORMAL);
 }
 
 TEST_F(FormTest, MainFormIsCreatedThenShownCentredThenPainted) {
@@ -163,6 +158,22 @@ TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
     EXPECT_EQ(Log, (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
 }
 
+// SDL releases the held keys itself when the window loses the keyboard, just
+// before it says so: those releases are not the player's, nor is the real
+// one that comes later.
+TEST_F(FormTest, ReleasesMadeUpByAFocusLossReachNoHandler) {
+    RecordingForm& form = MainForm();
+    const Uint32 id = SdlWindowOf(form).Id;
+    PushKey(SDL_KEYDOWN, SDLK_F4, id);
+    ProcessPendingEvents();
+    Log.clear();
+    PushKey(SDL_KEYUP, SDLK_F4, id);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id);
+    PushKey(SDL_KEYUP, SDLK_F4, id);
+    ProcessPendingEvents();
+    EXPECT_EQ(Log, std::vector<std::string>{});
+}
+
 TEST_F(FormTest, AnExposedWindowIsRepainted) {
     RecordingForm& form = MainForm();
     Log.clear();
@@ -207,7 +218,7 @@ TEST_F(FormTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
     };
     for (const Case c : {Case{"quit", SDL_QUIT}, Case{"window closed", SDL_WINDOWEVENT}}) {
         SCOPED_TRACE(c.Name);
-        Application.Initialize();
+        Application.Initialize(MakeDesktopBackend());
         RecordingForm& form = MainForm();
         if (c.Type == SDL_QUIT) {
             PushEvent(SDL_Event{SDL_QUIT});

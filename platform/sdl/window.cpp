@@ -8,7 +8,6 @@
 
 #include "platform/application.h"
 #include "platform/callback_failure.h"
-#include "platform/placement.h"
 #include "platform/platform_error.h"
 #include "platform/sdl/window.h"
 
@@ -34,24 +33,38 @@ SDL_Window* CreateSdlWindow(const std::string& title, int x, int y, int width, i
     return window;
 }
 
-bool Shown(SDL_Window* window) {
+bool Visible(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
 }
 
 } // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height, Uint32 flags,
-                     Making making)
-    : Title_(title), Flags_(flags) {
+SdlWindow::SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width,
+                     int height, SdlWindow* owner)
+    : Desktop_(desktop), Kind_(kind), Owner_(owner), Title_(title) {
     Pixels.SetSize(width, height);
-    if (making == Making::Now) {
-        Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, flags | SDL_WINDOW_HIDDEN);
+    if (Kind_ == WindowKind::MessageBox) {
+        Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOW_HIDDEN);
+        if (Owner_ != nullptr && Owner_->Window != nullptr) {
+            // Where the window manager has no modal windows, the box is still
+            // modal to the game: the application gives the game no keys meanwhile.
+            static_cast<void>(SDL_SetWindowModalFor(Window, Owner_->Window));
+        }
     }
+    Desktop_.Windows.push_back(this);
 }
 
+// A message box hands the keyboard back to its owner: raised through the
+// window manager, and given the focus ourselves, for without a window
+// manager nobody else would (the box goes, and the keyboard with it).
 SdlWindow::~SdlWindow() {
+    std::erase(Desktop_.Windows, this);
     if (Window != nullptr) {
         SDL_DestroyWindow(Window);
+    }
+    if (Owner_ != nullptr && Owner_->Window != nullptr) {
+        SDL_RaiseWindow(Owner_->Window);
+        static_cast<void>(SDL_SetWindowInputFocus(Owner_->Window));
     }
 }
 
@@ -64,59 +77,33 @@ void SdlWindow::Make(int x, int y, Uint32 flags) {
         SDL_SetWindowIcon(Window, Icon_.get());
         Icon_.reset();
     }
-    if (HitTestForm_ != nullptr) {
+    if (Kind_ == WindowKind::Form) {
         // A video driver without hit testing (the dummy driver of the tests)
         // refuses this; the window then works, only it cannot be dragged.
-        static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, HitTestForm_));
+        static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, this));
     }
 }
 
-void SdlWindow::SetHitTestForm(TForm& form) {
-    HitTestForm_ = &form;
-    if (Window != nullptr) {
-        static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, HitTestForm_));
-    }
-}
-
-// SDL resizes a window at the position it knows (see ShowAt), so a shown
-// window keeps its top-left corner and grows to the right and downwards,
-// unless that would take it off the usable area of its display: then it
-// moves the least distance that keeps it whole there.
-// A size whose pixels or window surface find no memory leaves the old one and
-// throws std::bad_alloc. Going back allocates nothing of ours: the pixels
+// SDL resizes a window at the position it knows (see Show), so a shown
+// window keeps its top-left corner and grows to the right and downwards.
+// Going back after a lack of memory allocates nothing of ours: the pixels
 // keep their storage when they shrink.
 void SdlWindow::Resize(int width, int height) {
     const int oldWidth = Pixels.Width();
     const int oldHeight = Pixels.Height();
     Pixels.SetSize(width, height);
     if (Window == nullptr) {
-        Invalidate();
         return;
     }
     SDL_SetWindowSize(Window, width, height);
-    if (Shown(Window)) {
-        // SDL makes the surface of the new size now; at the next present a
-        // lack of memory would end the game.
-        if (SDL_GetWindowSurface(Window) == nullptr &&
-            std::strcmp(SDL_GetError(), "Out of memory") == 0) {
-            SDL_SetWindowSize(Window, oldWidth, oldHeight);
-            Pixels.SetSize(oldWidth, oldHeight);
-            throw std::bad_alloc();
-        }
-        const TPoint corner = Position();
-        const TPoint inside =
-            PlaceInside(Rect(corner.X, corner.Y, corner.X + width, corner.Y + height), WorkArea());
-        if (!(inside == corner)) {
-            SDL_SetWindowPosition(Window, inside.X, inside.Y);
-        }
+    // SDL makes the surface of the new size now; at the next present a lack
+    // of memory would end the game.
+    if (Visible(Window) && SDL_GetWindowSurface(Window) == nullptr &&
+        std::strcmp(SDL_GetError(), "Out of memory") == 0) {
+        SDL_SetWindowSize(Window, oldWidth, oldHeight);
+        Pixels.SetSize(oldWidth, oldHeight);
+        throw std::bad_alloc();
     }
-    Invalidate();
-}
-
-void SdlWindow::ShowCentred() {
-    const int display = Window != nullptr ? SDL_GetWindowDisplayIndex(Window) : 0;
-    const int centre = SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display);
-    ShowAt(centre, centre);
 }
 
 // A window not made yet is made where it belongs, at its size: as shown
@@ -125,17 +112,21 @@ void SdlWindow::ShowCentred() {
 // moved while hidden (openbox: twice the real one), and the window would then
 // jump on its next resize; but moving a shown window, SDL waits in steps of
 // 10 ms for the window manager to place it.
-void SdlWindow::ShowAt(int x, int y) {
+void SdlWindow::Show(TPoint corner) {
     if (Window == nullptr) {
-        Make(x, y, Flags_ | SDL_WINDOW_HIDDEN);
+        Make(corner.X, corner.Y, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         SDL_ShowWindow(Window);
     } else {
         SDL_ShowWindow(Window);
-        SDL_SetWindowPosition(Window, x, y);
+        SDL_SetWindowPosition(Window, corner.X, corner.Y);
     }
     Pacing_.Shown();
     UpdateRefresh();
     Invalidate();
+}
+
+void SdlWindow::MoveTo(TPoint corner) {
+    SDL_SetWindowPosition(Window, corner.X, corner.Y);
 }
 
 // The dummy driver reports a rate of 0, which the pacing reads as 60 Hz.
@@ -195,10 +186,48 @@ TPoint SdlWindow::Position() const {
     return corner;
 }
 
-TRect SdlWindow::WorkArea() const {
+// The frame is known once the window manager has framed the shown window
+// (without one there is none).
+TRect SdlWindow::Borders() const {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (Window == nullptr || SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) {
+        return {};
+    }
+    return {left, top, right, bottom};
+}
+
+bool SdlWindow::FrameChanged() {
+    const TRect borders = Borders();
+    if (borders == KnownBorders_) {
+        return false;
+    }
+    KnownBorders_ = borders;
+    return true;
+}
+
+// A window not made yet is on the first display.
+int SdlWindow::DisplayIndex() const {
     const int display = Window != nullptr ? SDL_GetWindowDisplayIndex(Window) : 0;
+    if (display < 0) {
+        Fail("cannot find the window's display");
+    }
+    return display;
+}
+
+TRect SdlWindow::DisplayArea() const {
     SDL_Rect area{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+    if (SDL_GetDisplayBounds(DisplayIndex(), &area) != 0) {
+        Fail("cannot find the bounds of the display");
+    }
+    return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
+}
+
+TRect SdlWindow::WorkArea() const {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) {
         Fail("cannot find the usable area of the display");
     }
     return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
@@ -225,8 +254,7 @@ void SdlWindow::SetIcon(const TBitmap& icon) {
     }
 }
 
-void SdlWindow::Close() {
-    Closed = true;
+void SdlWindow::Hide() {
     if (Window != nullptr) {
         SDL_HideWindow(Window);
     }
@@ -239,21 +267,13 @@ SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* 
         int left = 0;
         int top = 0;
         SDL_GetWindowPosition(window, &left, &top);
-        const int result = static_cast<TForm*>(data)->DoHitTest(left + point->x, top + point->y);
+        const int result = Application.HitTest(*static_cast<SdlWindow*>(data),
+                                               {left + point->x, top + point->y});
         return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
     } catch (...) {
         KeepCallbackFailure(std::current_exception());
         return SDL_HITTEST_NORMAL;
     }
-}
-
-// The form's window is made when it is first shown, at the size its create
-// handler gave it and centred (see ShowAt).
-TForm::TForm()
-    : Window_(std::make_unique<SdlWindow>(Application.Title(), InitialClientWidth,
-                                          InitialClientHeight, SDL_WINDOW_BORDERLESS,
-                                          SdlWindow::Making::WhenShown)) {
-    SdlWindowOf(*this).SetHitTestForm(*this);
 }
 
 } // namespace falvik

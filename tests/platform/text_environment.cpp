@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/fontconfig_fonts.h"
+#include "platform/freetype/fontconfig_fonts.h"
 
 namespace falvik {
 namespace {

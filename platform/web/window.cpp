@@ -1,7 +1,6 @@
 #include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/web/window.h"
@@ -106,36 +105,26 @@ WebWindow::~WebWindow() {
 void WebWindow::Resize(int width, int height) {
     Pixels.SetSize(width, height);
     SizeCanvas(Id.c_str(), width, height);
+}
+
+void WebWindow::Show(TPoint corner) {
+    Visible_ = true;
+    MoveTo(corner);
     Invalidate();
 }
 
-// Centred on the page; a game larger than the page keeps its title strip
-// within reach.
-void WebWindow::ShowCentred() {
-    const TRect desk = DeskArea();
-    ShowAt(std::max(0, (desk.Width() - Pixels.Width()) / 2),
-           std::max(0, (desk.Height() - Pixels.Height()) / 2));
+void WebWindow::MoveTo(TPoint corner) {
+    Position_ = corner;
+    PlaceCanvas(Id.c_str(), corner.X, corner.Y, Visible_);
 }
 
-void WebWindow::ShowAt(int x, int y) {
-    Shown_ = true;
-    MoveTo(x, y);
-    Invalidate();
+void WebWindow::Hide() {
+    Visible_ = false;
+    PlaceCanvas(Id.c_str(), Position_.X, Position_.Y, Visible_);
 }
 
-void WebWindow::MoveTo(int x, int y) {
-    Position_ = TPoint{x, y};
-    PlaceCanvas(Id.c_str(), x, y, Shown_);
-}
-
-bool WebWindow::Contains(int x, int y) const {
-    return x >= Position_.X && x < Position_.X + Pixels.Width() && y >= Position_.Y &&
-           y < Position_.Y + Pixels.Height();
-}
-
-// The page's visible area is the game's whole desktop.
-TRect WebWindow::WorkArea() const {
-    return DeskArea();
+TRect WebWindow::DisplayArea() const {
+    return Rect(0, 0, DeskWidth(), DeskHeight());
 }
 
 void WebWindow::SetIcon(const TBitmap& icon) {
@@ -158,18 +147,11 @@ int WebWindow::OnAnimationFrame(double /*time*/, void* window) {
 }
 
 void WebWindow::PresentNow() {
-    if (!Shown_ || Pixels.Width() == 0 || Pixels.Height() == 0) {
+    if (!Visible_ || Pixels.Width() == 0 || Pixels.Height() == 0) {
         return;
     }
     ToRgba(Pixels, Rgba_);
     PutPixels(Id.c_str(), Rgba_.data(), Pixels.Width(), Pixels.Height());
 }
-
-TRect DeskArea() {
-    return Rect(0, 0, DeskWidth(), DeskHeight());
-}
-
-TForm::TForm()
-    : Window_(std::make_unique<WebWindow>(InitialClientWidth, InitialClientHeight, "form")) {}
 
 } // namespace falvik

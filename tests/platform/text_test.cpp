@@ -1,4 +1,4 @@
-#include "platform/sdl/fontconfig_fonts.h"
+#include "platform/freetype/fontconfig_fonts.h"
 
 #include <gtest/gtest.h>
 

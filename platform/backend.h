@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/form_window.h"
+#include "platform/text_rasterizer.h"
+#include "platform/timer.h"
+
+namespace falvik {
+
+// What a window is for: the desktop decorates a message box and keeps it
+// above its owner.
+enum class WindowKind { Form, MessageBox };
+
+// A desktop's backend, as the application is handed it: it speaks to the
+// system and translates, and decides nothing about the game's windows. What
+// it receives from the system it reports to the application's entry points
+// (TApplication's "What the backend reports"), from inside WaitForEvents or
+// from a callback of the system's.
+class Backend {
+public:
+    Backend() = default;
+    // Shuts the system down.
+    virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Starts the system. Raises PlatformError with one clear line of text
+    // when it cannot (no display, say).
+    virtual void Start() = 0;
+
+    // How its text rasteriser is made (see InstallTextRasterizer).
+    virtual TextRasterizerMaker TextRasterizer() const = 0;
+
+    // Makes a hidden window with a client area of width x height. A message
+    // box has its owner's window (nullptr when there is no main form).
+    virtual std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title,
+                                                   int width, int height,
+                                                   FormWindow* owner) = 0;
+
+    // Sleeps until the system has something to report or the deadline passes
+    // (none: until the system has something), never busy-waiting; reports it;
+    // puts invalidated windows on screen. Returns after at most one event.
+    virtual void WaitForEvents(std::optional<TimerClock::time_point> deadline) = 0;
+
+    // The system's own message box, modal to the owner, where the system has
+    // one that shows any script and keeps the game's timers and paints going
+    // behind it: shows it and returns true once it is closed. False where it
+    // has none: the application then shows its own (DrawMessageBox).
+    virtual bool ShowSystemMessage(FormWindow* /*owner*/, const std::string& /*title*/,
+                                   const std::string& /*text*/) {
+        return false;
+    }
+};
+
+// The backend this build was made for (SDL2, Win32 or the browser's): one
+// per program, linked in as falvik_backend.
+std::unique_ptr<Backend> MakeDesktopBackend();
+
+} // namespace falvik

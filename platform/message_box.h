@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/message_box_layout.h"
+
+namespace falvik {
+
+// The message box the application shows where the desktop has none of its
+// own: a window the backend makes, drawn by DrawMessageBox, centred over its
+// owner (or the display) and whole in the usable area. It is closed by
+// Enter, Space or Esc, by a click on OK, or by the desktop's close command.
+class MessageBox {
+public:
+    MessageBox(Backend& backend, const std::string& title, const std::string& text,
+               FormWindow* owner);
+
+    FormWindow& Window() { return *Window_; }
+    bool Closed() const { return Window_->Closed; }
+    void Close() { Window_->Closed = true; }
+
+    void KeyDown(TKey key);
+    // The left button at a point on the screen.
+    void Press(TPoint screen) { Button_.Press(InBox(screen)); }
+    void Release(TPoint screen);
+
+private:
+    TPoint InBox(TPoint screen) const;
+
+    std::unique_ptr<FormWindow> Window_;
+    MessageBoxButton Button_;
+};
+
+} // namespace falvik

@@ -1,0 +1,450 @@
+// The desktop's rules as the core keeps them for every backend, on the
+// headless desktop: which keys reach the form, the message box's hold on
+// them, the focus-loss rule, repainting after a handler, centring, keeping a
+// window whole in its usable area, dragging by the hit test, closing.
+
+#include "platform/application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_desktop.h"
+#include "platform/message_box_layout.h"
+#include "platform/platform_error.h"
+#include "platform/timer.h"
+
+namespace falvik {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A form that writes down what its handlers receive, dragged by a 30 pixel
+// strip at its top, its frame drawn by its paint handler.
+class LoggingForm : public TForm {
+public:
+    std::vector<std::string> Log;
+    TColor PaintColor = 0x123456;
+    std::function<void()> OnDestroy;
+
+protected:
+    void FormCreate() override {
+        SetClientWidth(204);
+        SetClientHeight(282);
+        Log.push_back("create");
+    }
+    void FormDestroy() override {
+        if (OnDestroy) {
+            OnDestroy();
+        }
+    }
+    void FormKeyDown(TKey& Key) override { Log.push_back("down " + std::to_string(Key)); }
+    void FormKeyUp(TKey& Key) override {
+        Log.push_back("up " + std::to_string(Key));
+        Canvas().Target().ScanLine(0)[0] = PaintColor;
+    }
+    void FormPaint() override { Log.push_back("paint"); }
+    void WMNCHitTest(TWMNCHitTest& Message) override {
+        TForm::WMNCHitTest(Message);
+        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
+            Message.Result = HTCAPTION;
+        }
+    }
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto desktop = std::make_unique<HeadlessDesktop>();
+        Desktop = desktop.get();
+        Desktop->Display = Rect(0, 0, 1024, 768);
+        Desktop->UsableArea = Rect(0, 30, 1024, 768); // a panel along the top
+        Application.Initialize(std::move(desktop));
+        Application.SetTitle("Falvik");
+    }
+
+    void TearDown() override { Application.Terminate(); }
+
+    LoggingForm& MainForm() {
+        LoggingForm* form = nullptr;
+        Application.CreateForm(form);
+        form->Log.clear();
+        return *form;
+    }
+
+    HeadlessWindow& WindowOf(TForm& form) { return static_cast<HeadlessWindow&>(form.Window()); }
+
+    // Runs the loop until every event posted so far is reported, and once
+    // more, so that what they drew is on the screen.
+    void Deliver() {
+        Desktop->Post([](TApplication&) {});
+        Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+    }
+
+    HeadlessDesktop* Desktop = nullptr;
+};
+
+TEST_F(DesktopTest, TheMainFormIsMadeShownCentredAndPaintedOnTheScreen) {
+    LoggingForm* form = nullptr;
+    Application.CreateForm(form);
+    EXPECT_EQ(form->Log, (std::vector<std::string>{"create", "paint"}));
+    HeadlessWindow& window = WindowOf(*form);
+    EXPECT_EQ(window.Kind, WindowKind::Form);
+    EXPECT_EQ(window.Title, "Falvik");
+    EXPECT_TRUE(window.Visible);
+    EXPECT_EQ(window.Position(), (TPoint{(1024 - 204) / 2, (768 - 282) / 2}));
+    EXPECT_EQ(window.Presents, 1) << "the first frame goes on screen at once";
+    EXPECT_EQ(window.Screen.Width(), 204);
+    EXPECT_EQ(window.Screen.Height(), 282);
+}
+
+// Centred on its display, then whole in the usable area: a display beside
+// another has its own middle; a form taller than the usable area shows its top.
+TEST_F(DesktopTest, CentringIsOnTheDisplayAndKeepsTheWindowWhole) {
+    struct Case {
+        const char* Name;
+        TRect Display;
+        TRect Usable;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {"centred", Rect(0, 0, 1024, 768), Rect(0, 30, 1024, 768), {410, 243}},
+        {"second display", Rect(1920, 0, 3200, 1024), Rect(1920, 0, 3200, 1024), {2458, 371}},
+        {"taller than the usable area", Rect(0, 0, 640, 300), Rect(0, 24, 640, 300), {218, 24}},
+        {"wider than the display", Rect(0, 0, 200, 400), Rect(0, 0, 200, 400), {0, 59}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Application.Terminate();
+        SetUp();
+        Desktop->Display = c.Display;
+        Desktop->UsableArea = c.Usable;
+        EXPECT_EQ(MainForm().Window().Position(), c.Expected);
+    }
+}
+
+TEST_F(DesktopTest, KeysReachTheFormByTheirRules) {
+    LoggingForm& form = MainForm();
+    Desktop->PressKey(VK_LEFT);
+    Desktop->PressKey(VK_LEFT, true); // auto-repeat of a held key
+    Desktop->ReleaseKey(VK_LEFT);
+    Desktop->ReleaseKey(VK_F2);       // its key-down was never seen
+    Desktop->PressKey(VK_DOWN, true); // the repeat of a key held before: not the form's
+    Desktop->ReleaseKey(VK_DOWN);
+    Desktop->PressKey(0); // a key the game has no code for
+    Desktop->ReleaseKey(0);
+    Desktop->PressKey(VK_RETURN);
+    Desktop->ReleaseKey(VK_RETURN);
+    Desktop->ReleaseKey(VK_RETURN); // a second release is not seen either
+    Deliver();
+    EXPECT_EQ(form.Log,
+              (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
+}
+
+// The system made up the releases, or they happened in another window: the
+// commands, which act on release, do not run.
+TEST_F(DesktopTest, KeysHeldWhenTheKeyboardIsLostAreForgotten) {
+    LoggingForm& form = MainForm();
+    Desktop->PressKey(VK_F4);
+    Desktop->PressKey(VK_ESCAPE);
+    Desktop->Post([](TApplication& application) { application.KeyboardLost(); });
+    Desktop->ReleaseKey(VK_F4);
+    Desktop->ReleaseKey(VK_ESCAPE);
+    Desktop->PressKey(VK_F4, true); // still held, repeating in the window again
+    Deliver();
+    EXPECT_EQ(form.Log, (std::vector<std::string>{"down 115", "down 27"}));
+}
+
+TEST_F(DesktopTest, WhatAHandlerDrawsReachesTheScreen) {
+    LoggingForm& form = MainForm();
+    HeadlessWindow& window = WindowOf(form);
+    Desktop->PressKey(VK_F3);
+    Desktop->ReleaseKey(VK_F3); // draws PaintColor at (0, 0)
+    Deliver();
+    EXPECT_EQ(window.Screen.Pixel(0, 0), form.PaintColor);
+}
+
+TEST_F(DesktopTest, AnExposedFormIsRepaintedAndPresented) {
+    LoggingForm& form = MainForm();
+    HeadlessWindow& window = WindowOf(form);
+    const int presents = window.Presents;
+    Desktop->Post([&window](TApplication& application) { application.Exposed(window); });
+    Deliver();
+    EXPECT_EQ(form.Log, std::vector<std::string>{"paint"});
+    EXPECT_EQ(window.Presents, presents + 1);
+}
+
+// The loop sleeps until the timer is due (the headless clock jumps there),
+// ticks it once, and shows what it drew.
+TEST_F(DesktopTest, TimersTickWhenDueAndTheirDrawingIsShown) {
+    LoggingForm& form = MainForm();
+    HeadlessWindow& window = WindowOf(form);
+    TTimer timer;
+    std::vector<TimerClock::time_point> ticks;
+    timer.OnTimer = [&] {
+        ticks.push_back(TimerNow());
+        form.Canvas().Target().ScanLine(1)[1] = 0xABCDEF;
+    };
+    timer.SetInterval(250);
+    const auto start = Desktop->Now;
+    timer.SetEnabled(true);
+    Application.ProcessMessagesUntil([&] { return ticks.size() == 2; });
+    Deliver();
+    EXPECT_EQ(ticks, (std::vector<TimerClock::time_point>{start + 250ms, start + 500ms}));
+    EXPECT_EQ(window.Screen.Pixel(1, 1), 0xABCDEFu);
+}
+
+// A larger form keeps its corner where it fits and moves the least distance
+// that keeps it whole where it would not; a hidden one is not moved.
+TEST_F(DesktopTest, AResizedFormStaysWholeInTheUsableArea) {
+    struct Case {
+        const char* Name;
+        TPoint Corner;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {"fits: keeps its corner", {100, 100}, {100, 100}},
+        {"near the bottom-right corner", {1024 - 204 - 50, 768 - 282 - 30}, {1024 - 304, 768 - 422}},
+        {"under the panel", {10, 0}, {10, 30}},
+    };
+    LoggingForm& form = MainForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form.SetClientWidth(204);
+        form.SetClientHeight(282);
+        form.Window().MoveTo(c.Corner);
+        form.SetClientWidth(304);
+        form.SetClientHeight(422);
+        EXPECT_EQ(form.Window().Position(), c.Expected);
+    }
+    TForm hidden;
+    hidden.Window().MoveTo({1000, 700});
+    hidden.SetClientWidth(300);
+    EXPECT_EQ(hidden.Window().Position(), (TPoint{1000, 700}));
+}
+
+// What the page does when the browser's visible area shrinks, and what a
+// desktop reports when the system resized a window.
+TEST_F(DesktopTest, AShrunkUsableAreaOrASystemResizeKeepsTheWindowWhole) {
+    LoggingForm& form = MainForm();
+    form.Window().MoveTo({700, 400});
+    Desktop->UsableArea = Rect(0, 0, 800, 600);
+    Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{800 - 204, 600 - 282}));
+
+    form.Window().MoveTo({-40, 500});
+    Desktop->Post([&form](TApplication& application) { application.Resized(form.Window()); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{0, 600 - 282}));
+}
+
+TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
+    LoggingForm& form = MainForm();
+    form.Window().MoveTo({100, 200});
+    const auto drag = [this](TPoint from, TPoint to) {
+        Desktop->Post([from](TApplication& application) { application.PointerPressed(from); });
+        Desktop->Post([to](TApplication& application) { application.PointerMoved(to); });
+        Desktop->Post([to](TApplication& application) { application.PointerReleased(to); });
+        Deliver();
+    };
+    drag({110, 229}, {160, 249}); // in the strip
+    EXPECT_EQ(form.Window().Position(), (TPoint{150, 220}));
+    drag({160, 250}, {300, 400}); // below it
+    EXPECT_EQ(form.Window().Position(), (TPoint{150, 220}));
+    drag({149, 225}, {300, 400}); // beside the window
+    EXPECT_EQ(form.Window().Position(), (TPoint{150, 220}));
+    Desktop->Post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{150, 220})) << "moved after the release";
+}
+
+TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
+    for (const bool wholeProgram : {true, false}) {
+        SCOPED_TRACE(wholeProgram ? "the program asked to end" : "the window asked to close");
+        LoggingForm& form = MainForm();
+        bool destroyed = false;
+        form.OnDestroy = [&destroyed] { destroyed = true; };
+        FormWindow* window = wholeProgram ? nullptr : &form.Window();
+        Desktop->Post([window](TApplication& application) { application.CloseRequested(window); });
+        Application.Run();
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(Application.MainForm(), nullptr);
+        EXPECT_THROW(Application.Desktop(), PlatformError) << "Run shuts the desktop down";
+        SetUp();
+    }
+}
+
+// --- The message box -------------------------------------------------------
+
+const std::string Text = "Стрелка вверх - перевернуть фигуру.\r\rEsc - Выход.";
+
+// The game behind the message: a timer ticking every 10 milliseconds.
+class DesktopMessageTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        Game = &MainForm();
+        Timer.SetInterval(10);
+        Timer.OnTimer = [this] { ++Ticks; };
+        Timer.SetEnabled(true);
+    }
+
+    // The box's window; fails the test when none is open.
+    HeadlessWindow& Box() {
+        HeadlessWindow* box = Desktop->FindMessageBox();
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            return WindowOf(*Game);
+        }
+        return *box;
+    }
+
+    // The OK button's middle on the screen.
+    TPoint ButtonMiddle() {
+        TBitmap layout;
+        const TRect button = DrawMessageBox(layout, Text);
+        const TPoint corner = Box().Position();
+        return {corner.X + (button.Left + button.Right) / 2,
+                corner.Y + (button.Top + button.Bottom) / 2};
+    }
+
+    // Shows the message; events posted by `meanwhile`, once the box is open
+    // and the game has ticked, are reported while it is. True when the box
+    // closed by them.
+    bool ShowMessageWhile(const std::function<void()>& meanwhile) {
+        Timer.OnTimer = [this, &meanwhile] {
+            if (++Ticks == 2) {
+                meanwhile();
+            } else if (Ticks == 1000) {
+                Box().Closed = true; // ends the test rather than hanging it
+            }
+        };
+        Ticks = 0;
+        ShowMessage(Text);
+        Timer.OnTimer = [this] { ++Ticks; };
+        return Ticks < 1000;
+    }
+
+    LoggingForm* Game = nullptr;
+    TTimer Timer;
+    int Ticks = 0;
+};
+
+TEST_F(DesktopMessageTest, ShowsTheDrawingCentredOverTheGameWhileItTicks) {
+    TBitmap expected;
+    DrawMessageBox(expected, Text);
+    int mismatches = -1;
+    std::string title;
+    TPoint corner;
+    EXPECT_TRUE(ShowMessageWhile([&] {
+        HeadlessWindow& box = Box();
+        title = box.Title;
+        corner = box.Position();
+        ASSERT_EQ(box.Screen.Width(), expected.Width());
+        ASSERT_EQ(box.Screen.Height(), expected.Height());
+        mismatches = 0;
+        for (int y = 0; y < expected.Height(); ++y) {
+            for (int x = 0; x < expected.Width(); ++x) {
+                mismatches += box.Screen.Pixel(x, y) != expected.Pixel(x, y);
+            }
+        }
+        Desktop->PressKey(VK_RETURN);
+    }));
+    EXPECT_EQ(title, "Falvik");
+    EXPECT_EQ(corner, (TPoint{Game->Left() + (204 - expected.Width()) / 2,
+                              Game->Top() + (282 - expected.Height()) / 2}));
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(Desktop->FindMessageBox(), nullptr) << "the box is gone once closed";
+}
+
+TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
+    const auto key = [this](TKey code, bool repeat = false) {
+        return [this, code, repeat] { Desktop->PressKey(code, repeat); };
+    };
+    const auto click = [this](bool onButtonDown, bool onButtonUp) {
+        return [this, onButtonDown, onButtonUp] {
+            const TPoint corner = Box().Position();
+            const TPoint off{corner.X + 2, corner.Y + 2};
+            Desktop->Click(onButtonDown ? ButtonMiddle() : off, onButtonUp ? ButtonMiddle() : off);
+        };
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> KeepOpen;
+        std::function<void()> Close;
+    };
+    const Case cases[] = {
+        {"Enter", key(VK_LEFT), key(VK_RETURN)},
+        {"Space", key(VK_F1), key(VK_SPACE)},
+        {"Esc", key(0), key(VK_ESCAPE)},
+        {"a click on OK", click(true, false), click(true, true)},
+        {"a release on OK after a press beside it", click(false, true), click(true, true)},
+        {"the desktop's close command", key(VK_RETURN, true),
+         [this] {
+             Desktop->Post([this](TApplication& application) {
+                 application.CloseRequested(&Box());
+             });
+         }},
+    };
+    bool closeSent = false; // outlives the events, which it counts
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        closeSent = false;
+        EXPECT_TRUE(ShowMessageWhile([&] {
+            c.KeepOpen();
+            Desktop->Post([&](TApplication&) {
+                closeSent = true;
+                c.Close();
+            });
+        }));
+        EXPECT_TRUE(closeSent) << "closed before the closing events";
+    }
+    EXPECT_EQ(Game->Log, std::vector<std::string>{});
+}
+
+TEST_F(DesktopMessageTest, TheGameGetsNoKeysWhileTheBoxIsOpen) {
+    Desktop->PressKey(VK_LEFT);
+    Deliver();
+    ShowMessageWhile([this] {
+        Desktop->ReleaseKey(VK_LEFT); // pressed before the box opened
+        Desktop->PressKey(VK_F3);
+        Desktop->ReleaseKey(VK_F3);
+        Desktop->PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(Game->Log, std::vector<std::string>{"down 37"});
+    // The release of the key that closed the box, and its repeats, are not
+    // the game's; the keys after them are.
+    Desktop->PressKey(VK_ESCAPE, true);
+    Desktop->ReleaseKey(VK_ESCAPE);
+    Desktop->PressKey(VK_DOWN);
+    Deliver();
+    EXPECT_EQ(Game->Log, (std::vector<std::string>{"down 37", "down 40"}));
+}
+
+// With the game dragged partly off the screen, the box centred on it would
+// reach past the usable area: it moves whole into it, the desktop's frame
+// included.
+TEST_F(DesktopMessageTest, TheBoxOpensWholeInTheUsableAreaFrameIncluded) {
+    Desktop->MessageBoxBorders = Rect(4, 24, 4, 4);
+    Game->Window().MoveTo({1024 - 100, 768 - 100});
+    TRect frame;
+    ShowMessageWhile([&] {
+        frame = Box().FrameArea();
+        Desktop->PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(frame.Right, 1024);
+    EXPECT_EQ(frame.Bottom, 768);
+    Game->Window().MoveTo({-150, -100});
+    ShowMessageWhile([&] {
+        frame = Box().FrameArea();
+        Desktop->PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(frame.Left, 0);
+    EXPECT_EQ(frame.Top, 30);
+}
+
+} // namespace
+} // namespace falvik
