@@ -111,14 +111,14 @@ void TApplication::ShowMessage(const std::string& text) {
     FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
     Backend& backend = Desktop();
     const bool wasModal = std::exchange(Modal_, true);
-    MessageBox* const outerBox = Box_;
+    MessageBoxWindow* const outerBox = Box_;
     Dragging_ = false;
     try {
         if (backend.ShowSystemMessage(owner, Title_, text)) {
             // A failure in a callback ended the system's own loop.
             RethrowCallbackFailure();
         } else {
-            MessageBox box(backend, Title_, text, owner);
+            MessageBoxWindow box(backend, Title_, text, owner);
             Box_ = &box;
             ProcessMessagesUntil([&box] { return box.Closed(); });
         }

@@ -10,7 +10,7 @@
 
 namespace falvik {
 
-class MessageBox;
+class MessageBoxWindow;
 
 // The application object: it owns the desktop's backend, the main form and
 // the message loop, and decides what every event does with the game's
@@ -134,11 +134,11 @@ private:
     std::unique_ptr<TForm> MainForm_;
 
     // The loop's state.
-    PressedKeys Pressed_;      // keys whose key-down the main form received
-    bool Modal_ = false;       // a message box is open: the form gets no keys
-    MessageBox* Box_ = nullptr; // the box the application draws, while open
-    bool Dragging_ = false;    // the main form follows the pointer
-    TPoint DragOffset_{};      // the pointer's offset from the form's corner
+    PressedKeys Pressed_;             // keys whose key-down the main form received
+    bool Modal_ = false;              // a message box is open: the form gets no keys
+    MessageBoxWindow* Box_ = nullptr; // the box the application draws, while open
+    bool Dragging_ = false;           // the main form follows the pointer
+    TPoint DragOffset_{};             // the pointer's offset from the form's corner
 };
 
 extern TApplication Application;

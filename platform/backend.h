@@ -10,9 +10,9 @@
 
 namespace falvik {
 
-// What a window is for: the desktop decorates a message box and keeps it
-// above its owner.
-enum class WindowKind { Form, MessageBox };
+// What a window is for: a form, or a dialog (the message box), which the
+// desktop decorates and keeps above its owner.
+enum class WindowKind { Form, Dialog };
 
 // A desktop's backend, as the application is handed it: it speaks to the
 // system and translates, and decides nothing about the game's windows. What
@@ -34,11 +34,10 @@ public:
     // How its text rasteriser is made (see InstallTextRasterizer).
     virtual TextRasterizerMaker TextRasterizer() const = 0;
 
-    // Makes a hidden window with a client area of width x height. A message
-    // box has its owner's window (nullptr when there is no main form).
+    // Makes a hidden window with a client area of width x height. A dialog
+    // has its owner's window (nullptr when there is no main form).
     virtual std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title,
-                                                   int width, int height,
-                                                   FormWindow* owner) = 0;
+                                                   int width, int height, FormWindow* owner) = 0;
 
     // Sleeps until the system has something to report or the deadline passes
     // (none: until the system has something), never busy-waiting; reports it;

@@ -7,8 +7,7 @@ namespace falvik {
 
 TForm::TForm()
     : Window_(Application.Desktop().MakeWindow(WindowKind::Form, Application.Title(),
-                                                InitialClientWidth, InitialClientHeight,
-                                                nullptr)) {
+                                               InitialClientWidth, InitialClientHeight, nullptr)) {
     Window_->Form = this;
 }
 

@@ -4,28 +4,28 @@
 
 namespace falvik {
 
-MessageBox::MessageBox(Backend& backend, const std::string& title, const std::string& text,
-                       FormWindow* owner)
-    : Window_(backend.MakeWindow(WindowKind::MessageBox, title, 1, 1, owner)),
+MessageBoxWindow::MessageBoxWindow(Backend& backend, const std::string& title,
+                                   const std::string& text, FormWindow* owner)
+    : Window_(backend.MakeWindow(WindowKind::Dialog, title, 1, 1, owner)),
       Button_(DrawMessageBox(Window_->Pixels, text)) {
     Window_->Resize(Window_->Pixels.Width(), Window_->Pixels.Height());
     TApplication::ShowCentred(*Window_, owner ? owner->ClientArea() : Window_->DisplayArea());
     Window_->PresentNow();
 }
 
-void MessageBox::KeyDown(TKey key) {
+void MessageBoxWindow::KeyDown(TKey key) {
     if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) {
         Close();
     }
 }
 
-void MessageBox::Release(TPoint screen) {
+void MessageBoxWindow::Release(TPoint screen) {
     if (Button_.Release(InBox(screen))) {
         Close();
     }
 }
 
-TPoint MessageBox::InBox(TPoint screen) const {
+TPoint MessageBoxWindow::InBox(TPoint screen) const {
     const TPoint corner = Window_->Position();
     return {screen.X - corner.X, screen.Y - corner.Y};
 }

@@ -13,10 +13,10 @@ namespace falvik {
 // own: a window the backend makes, drawn by DrawMessageBox, centred over its
 // owner (or the display) and whole in the usable area. It is closed by
 // Enter, Space or Esc, by a click on OK, or by the desktop's close command.
-class MessageBox {
+class MessageBoxWindow {
 public:
-    MessageBox(Backend& backend, const std::string& title, const std::string& text,
-               FormWindow* owner);
+    MessageBoxWindow(Backend& backend, const std::string& title, const std::string& text,
+                     FormWindow* owner);
 
     FormWindow& Window() { return *Window_; }
     bool Closed() const { return Window_->Closed; }

@@ -26,9 +26,8 @@ void CopyPixels(const TBitmap& from, TBitmap& to) {
 
 } // namespace
 
-HeadlessWindow::HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind,
-                               const std::string& title, int width, int height,
-                               FormWindow* owner)
+HeadlessWindow::HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title,
+                               int width, int height, FormWindow* owner)
     : Kind(kind), Title(title), Owner(owner), Desktop_(desktop) {
     Pixels.SetSize(width, height);
     Desktop_.Windows.push_back(this);
@@ -44,7 +43,7 @@ void HeadlessWindow::Show(TPoint corner) {
 }
 
 TRect HeadlessWindow::Borders() const {
-    return Kind == WindowKind::MessageBox ? Desktop_.MessageBoxBorders : TRect{};
+    return Kind == WindowKind::Dialog ? Desktop_.MessageBoxBorders : TRect{};
 }
 
 TRect HeadlessWindow::DisplayArea() const {
@@ -91,7 +90,7 @@ void HeadlessDesktop::Click(TPoint down, TPoint up) {
 
 HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
     const auto found = std::find_if(Windows.begin(), Windows.end(), [](HeadlessWindow* window) {
-        return window->Kind == WindowKind::MessageBox;
+        return window->Kind == WindowKind::Dialog;
     });
     return found == Windows.end() ? nullptr : *found;
 }
@@ -106,8 +105,7 @@ TextRasterizerMaker HeadlessDesktop::TextRasterizer() const {
 }
 
 std::unique_ptr<FormWindow> HeadlessDesktop::MakeWindow(WindowKind kind, const std::string& title,
-                                                        int width, int height,
-                                                        FormWindow* owner) {
+                                                        int width, int height, FormWindow* owner) {
     return std::make_unique<HeadlessWindow>(*this, kind, title, width, height, owner);
 }
 

@@ -26,8 +26,8 @@ class HeadlessDesktop;
 // A window of the headless desktop.
 class HeadlessWindow final : public FormWindow {
 public:
-    HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title,
-                   int width, int height, FormWindow* owner);
+    HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title, int width,
+                   int height, FormWindow* owner);
     ~HeadlessWindow() override;
 
     const WindowKind Kind;

@@ -75,8 +75,7 @@ VideoChoice ChooseVideoDriver() {
 // they are the keyboard being lost, which the focus-lost event reports.
 bool ReleasedByFocusLoss(Uint32 windowId) {
     SDL_Event queued[64];
-    const int count =
-        SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int count = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     for (int i = 0; i < count; ++i) {
         if (queued[i].type == SDL_WINDOWEVENT) {
             return queued[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&

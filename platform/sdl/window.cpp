@@ -43,7 +43,7 @@ SdlWindow::SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& ti
                      int height, SdlWindow* owner)
     : Desktop_(desktop), Kind_(kind), Owner_(owner), Title_(title) {
     Pixels.SetSize(width, height);
-    if (Kind_ == WindowKind::MessageBox) {
+    if (Kind_ == WindowKind::Dialog) {
         Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOW_HIDDEN);
         if (Owner_ != nullptr && Owner_->Window != nullptr) {
             // Where the window manager has no modal windows, the box is still
@@ -267,8 +267,8 @@ SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* 
         int left = 0;
         int top = 0;
         SDL_GetWindowPosition(window, &left, &top);
-        const int result = Application.HitTest(*static_cast<SdlWindow*>(data),
-                                               {left + point->x, top + point->y});
+        const int result =
+            Application.HitTest(*static_cast<SdlWindow*>(data), {left + point->x, top + point->y});
         return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
     } catch (...) {
         KeepCallbackFailure(std::current_exception());

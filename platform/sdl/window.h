@@ -25,8 +25,8 @@ public:
     // A form's window is made borderless when first shown, at its size and
     // place then; a message box's at once, hidden and decorated, kept above
     // its owner, to which it hands the keyboard back when it goes.
-    SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width,
-              int height, SdlWindow* owner);
+    SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width, int height,
+              SdlWindow* owner);
     ~SdlWindow() override;
 
     // The SDL window; nullptr until it is made.

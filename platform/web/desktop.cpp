@@ -44,8 +44,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* desktop) {
     const PageEvent::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::PointerDown
                                  : type == EMSCRIPTEN_EVENT_MOUSEUP ? PageEvent::PointerUp
                                                                     : PageEvent::PointerMove;
-    Queue(desktop, {kind, 0, false,
-                    {static_cast<int>(event->clientX), static_cast<int>(event->clientY)}});
+    Queue(desktop,
+          {kind, 0, false, {static_cast<int>(event->clientX), static_cast<int>(event->clientY)}});
     return EM_FALSE;
 }
 
@@ -118,8 +118,7 @@ TextRasterizerMaker WebDesktop::TextRasterizer() const {
 }
 
 std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::string& /*title*/,
-                                                   int width, int height,
-                                                   FormWindow* /*owner*/) {
+                                                   int width, int height, FormWindow* /*owner*/) {
     return std::make_unique<WebWindow>(width, height,
                                        kind == WindowKind::Form ? "form" : "message");
 }

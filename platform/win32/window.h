@@ -6,34 +6,38 @@
 #include "platform/win32/api.h"
 
 #include <exception>
+#include <optional>
 
+#include "platform/backend.h"
 #include "platform/callback_failure.h"
 #include "platform/form.h"
-#include "platform/form_window.h"
-#include "platform/pressed_keys.h"
 
 namespace falvik {
 
-// A form's top-level window and the pixels it shows. Painting copies the
-// pixels unscaled to the window as a device-independent bitmap.
+// A top-level window and the pixels it shows. Painting copies the pixels
+// unscaled to the window as a device-independent bitmap.
 class Win32Window final : public FormWindow {
 public:
-    Win32Window() = default;
+    // Made hidden, borderless, at a client size of width x height.
+    Win32Window(const std::string& title, int width, int height);
     ~Win32Window() override;
 
     HWND Handle = nullptr;
     HICON Icon = nullptr; // set by SetIcon, owned here
-    PressedKeys Pressed;  // keys whose key-down this window received
 
+    // The pixels are sized first: if there is no memory for them, nothing
+    // has changed.
     void Resize(int width, int height) override;
-    void ShowCentred() override;
+    void Show(TPoint corner) override;
+    void MoveTo(TPoint corner) override;
     TPoint Position() const override;
+    TRect DisplayArea() const override;
     TRect WorkArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;
-    void Close() override;
-    int DefaultHitTest(int screenX, int screenY) const override;
+    void Hide() override;
+    int DefaultHitTest(TPoint screen) const override;
 
     // Puts the pixels on screen: the answer to WM_PAINT.
     void Paint() const;
@@ -47,11 +51,35 @@ inline Win32Window& Win32WindowOf(TForm& form) {
 // The name of the executable's icon resource (see data/falvik.rc.in).
 inline constexpr wchar_t IconResource[] = L"MAINICON";
 
-// Sets the system's timer to the earliest deadline of the game's timers (or
-// stops it when none is enabled). Called after every message that may have
-// changed a timer; the system's timer keeps ticking inside modal loops such as
-// the message box's, so the game goes on falling behind them.
-void ArmSystemTimer();
+// The Win32 backend. The application's timers are served by a thread timer
+// of the system's, set to their next deadline before every wait: it keeps
+// ticking inside the system's own loops (its message box, a window being
+// dragged), which the application's loop does not run.
+class Win32Desktop final : public Backend {
+public:
+    ~Win32Desktop() override;
+
+    void Start() override;
+    TextRasterizerMaker TextRasterizer() const override;
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override;
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    // The system's message box: it shows any script, and its loop dispatches
+    // the system's timer and the game's paints, so the game goes on behind it.
+    bool ShowSystemMessage(FormWindow* owner, const std::string& title,
+                           const std::string& text) override;
+
+    // Sets the system's timer to the deadline (or stops it when there is
+    // none); a timer already set for it keeps its count-down.
+    void ArmSystemTimer(std::optional<TimerClock::time_point> deadline);
+    void StopSystemTimer();
+    // The system's timer fired.
+    void SystemTimerDue();
+
+private:
+    UINT_PTR SystemTimer_ = 0; // 0 while none is set
+    std::optional<TimerClock::time_point> ArmedDeadline_;
+};
 
 // Called by a callback of the system's that caught an exception: keeps it
 // (see KeepCallbackFailure) and ends every message loop, the message box's

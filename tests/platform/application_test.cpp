@@ -206,7 +206,9 @@ TEST_F(DesktopTest, AResizedFormStaysWholeInTheUsableArea) {
     };
     const Case cases[] = {
         {"fits: keeps its corner", {100, 100}, {100, 100}},
-        {"near the bottom-right corner", {1024 - 204 - 50, 768 - 282 - 30}, {1024 - 304, 768 - 422}},
+        {"near the bottom-right corner",
+         {1024 - 204 - 50, 768 - 282 - 30},
+         {1024 - 304, 768 - 422}},
         {"under the panel", {10, 0}, {10, 30}},
     };
     LoggingForm& form = MainForm();
@@ -384,9 +386,8 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
         {"a release on OK after a press beside it", click(false, true), click(true, true)},
         {"the desktop's close command", key(VK_RETURN, true),
          [this] {
-             Desktop->Post([this](TApplication& application) {
-                 application.CloseRequested(&Box());
-             });
+             Desktop->Post(
+                 [this](TApplication& application) { application.CloseRequested(&Box()); });
          }},
     };
     bool closeSent = false; // outlives the events, which it counts

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/placement.h"
 #include "platform/platform_error.h"
 #include "platform/win32/strings.h"
 #include "platform/win32/window.h"
@@ -18,57 +17,46 @@ constexpr wchar_t FormClassName[] = L"FalvikForm";
 constexpr DWORD FormStyle = WS_POPUP | WS_SYSMENU;
 constexpr DWORD FormExStyle = 0;
 
-TForm* FormOf(HWND handle) {
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+Win32Window* WindowOf(HWND handle) {
+    return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
-// After a handler has run: its drawing goes on screen with the next paint,
-// and the timers it may have changed are handed to the system's timer.
-void AfterHandler(Win32Window& window) {
-    window.Invalidate();
-    ArmSystemTimer();
-}
-
-LRESULT HandleFormMessage(TForm* form, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32Window& window = Win32WindowOf(*form);
+// Keys as the system's virtual-key codes, which are the game's; bit 30 of
+// a key-down's lParam says the key was down already (the system's repeat).
+LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wParam,
+                      LPARAM lParam) {
     switch (message) {
-    case WM_KEYDOWN: { // repeated by the system while the key is held
-        const auto key = static_cast<TKey>(wParam);
-        window.Pressed.Press(key);
-        form->DoKeyDown(key);
-        AfterHandler(window);
+    case WM_KEYDOWN:
+        Application.KeyDown(static_cast<TKey>(wParam), (lParam & (1 << 30)) != 0);
         return 0;
-    }
-    case WM_KEYUP: {
-        const auto key = static_cast<TKey>(wParam);
-        if (window.Pressed.Release(key)) {
-            form->DoKeyUp(key);
-            AfterHandler(window);
-        }
+    case WM_KEYUP:
+        Application.KeyUp(static_cast<TKey>(wParam));
         return 0;
-    }
+    case WM_KILLFOCUS:
+        Application.KeyboardLost();
+        return 0;
     case WM_NCHITTEST:
-        return form->DoHitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return Application.HitTest(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_ERASEBKGND: // the pixels cover the whole client area
         return 1;
     case WM_PAINT:
         window.Paint();
         return 0;
     case WM_CLOSE: // the system's close command
-        form->Close();
+        Application.CloseRequested(&window);
         return 0;
     default:
         return DefWindowProcW(handle, message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK FormProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm* form = FormOf(handle);
-    if (form == nullptr) { // messages sent while the window is being made
+LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32Window* window = WindowOf(handle);
+    if (window == nullptr) { // messages sent while the window is being made
         return DefWindowProcW(handle, message, wParam, lParam);
     }
     try {
-        return HandleFormMessage(form, handle, message, wParam, lParam);
+        return HandleMessage(*window, handle, message, wParam, lParam);
     } catch (...) {
         FailInCallback(std::current_exception());
         return DefWindowProcW(handle, message, wParam, lParam);
@@ -84,7 +72,7 @@ void RegisterFormClass() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &FormProcedure;
+    windowClass.lpfnWndProc = &WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hIcon =
@@ -115,6 +103,21 @@ MONITORINFO MonitorOf(HWND handle) {
 
 } // namespace
 
+Win32Window::Win32Window(const std::string& title, int width, int height) {
+    RegisterFormClass();
+    const RECT rect = WindowRectForClient(width, height);
+    Handle = CreateWindowExW(FormExStyle, FormClassName, WideFromUtf8(title).c_str(), FormStyle,
+                             CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left,
+                             rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
+    if (Handle == nullptr) {
+        throw PlatformError(SystemFailure("cannot create a window"));
+    }
+    Pixels.SetSize(width, height);
+    // From here on the window's messages reach the application.
+    SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
 Win32Window::~Win32Window() {
     if (Handle != nullptr) {
         DestroyWindow(Handle);
@@ -124,39 +127,23 @@ Win32Window::~Win32Window() {
     }
 }
 
-void Win32Window::ShowCentred() {
-    const RECT display = MonitorOf(Handle).rcMonitor;
-    RECT frame{};
-    GetWindowRect(Handle, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(Handle, nullptr, display.left + (display.right - display.left - width) / 2,
-                 display.top + (display.bottom - display.top - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+// The client area's corner where the window's corner goes.
+void Win32Window::Show(TPoint corner) {
+    MoveTo(corner);
     ShowWindow(Handle, SW_SHOWNORMAL);
 }
 
-// A shown window keeps its top-left corner unless the new size would take it
-// off the usable area of its display: then it moves the least distance that
-// keeps it whole there. The pixels are sized first: if there is no memory for
-// them, nothing has changed.
+void Win32Window::MoveTo(TPoint corner) {
+    const RECT rect = WindowRectForClient(Pixels.Width(), Pixels.Height());
+    SetWindowPos(Handle, nullptr, corner.X + rect.left, corner.Y + rect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Window::Resize(int width, int height) {
     Pixels.SetSize(width, height);
     const RECT rect = WindowRectForClient(width, height);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    TPoint corner{};
-    if (IsWindowVisible(Handle)) {
-        RECT frame{};
-        GetWindowRect(Handle, &frame);
-        corner = PlaceInside(Rect(frame.left, frame.top, frame.left + rect.right - rect.left,
-                                  frame.top + rect.bottom - rect.top),
-                             WorkArea());
-    } else {
-        flags |= SWP_NOMOVE;
-    }
-    SetWindowPos(Handle, nullptr, corner.X, corner.Y, rect.right - rect.left,
-                 rect.bottom - rect.top, flags);
-    Invalidate();
+    SetWindowPos(Handle, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::Invalidate() {
@@ -189,26 +176,15 @@ void Win32Window::Paint() const {
     EndPaint(Handle, &paint);
 }
 
-TForm::TForm() : Window_(std::make_unique<Win32Window>()) {
-    RegisterFormClass();
-    Win32Window& window = Win32WindowOf(*this);
-    const RECT rect = WindowRectForClient(InitialClientWidth, InitialClientHeight);
-    window.Handle = CreateWindowExW(
-        FormExStyle, FormClassName, WideFromUtf8(Application.Title()).c_str(), FormStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
-        nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window.Handle == nullptr) {
-        throw PlatformError(SystemFailure("cannot create a window"));
-    }
-    window.Pixels.SetSize(InitialClientWidth, InitialClientHeight);
-    // From here on the window's messages reach this form's handlers.
-    SetWindowLongPtrW(window.Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
 TPoint Win32Window::Position() const {
     POINT corner{0, 0};
     ClientToScreen(Handle, &corner);
     return TPoint{corner.x, corner.y};
+}
+
+TRect Win32Window::DisplayArea() const {
+    const RECT area = MonitorOf(Handle).rcMonitor;
+    return Rect(area.left, area.top, area.right, area.bottom);
 }
 
 TRect Win32Window::WorkArea() const {
@@ -244,18 +220,17 @@ void Win32Window::SetIcon(const TBitmap& icon) {
     Icon = handle;
 }
 
-// The application's loop ends when its main form is closed; a message wakes
-// it in case it is waiting.
-void Win32Window::Close() {
-    Closed = true;
+// A message wakes the application's loop in case it is waiting: a closed main
+// form ends it.
+void Win32Window::Hide() {
     ShowWindow(Handle, SW_HIDE);
     PostMessageW(Handle, WM_NULL, 0, 0);
 }
 
 // The system's own answer: the whole client area of a borderless window.
-int Win32Window::DefaultHitTest(int screenX, int screenY) const {
+int Win32Window::DefaultHitTest(TPoint screen) const {
     return static_cast<int>(
-        DefWindowProcW(Handle, WM_NCHITTEST, 0, MAKELPARAM(screenX, screenY)));
+        DefWindowProcW(Handle, WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y)));
 }
 
 } // namespace falvik
