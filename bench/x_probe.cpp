@@ -17,7 +17,9 @@
 //                                   each press the milliseconds from sending
 //                                   it to the first changed pixel of the
 //                                   window in the server, one per line
-#include <X11/Xatom.h>
+// Before Xlib's headers, whose macros (None, Bool) gtest's would trip over.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -32,11 +34,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/x_session.h"
+
 namespace {
+
+using falvik::support::XSession;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -46,47 +53,12 @@ using namespace std::chrono_literals;
     std::exit(1);
 }
 
-std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
-    Atom actualType;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                           &actualType, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (format == 32) {
-            const auto* items = reinterpret_cast<unsigned long*>(data);
-            values.assign(items, items + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
-
-// The viewable top-level window of the process, if it has one yet.
-std::optional<Window> WindowOf(Display* display, pid_t pid) {
-    for (const unsigned long window :
-         Property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
-        const auto owner = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
-        XWindowAttributes attributes{};
-        if (!owner.empty() && static_cast<pid_t>(owner[0]) == pid &&
-            XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable) {
-            return window;
-        }
-    }
-    return std::nullopt;
-}
-
-Window WaitForWindow(Display* display, pid_t pid) {
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
-        if (const auto window = WindowOf(display, pid))
-            return *window;
-        std::this_thread::sleep_for(2ms);
-    }
-    Fail("no window of process " + std::to_string(pid) + " appeared");
+Window WaitForWindow(const XSession& x, pid_t pid) {
+    std::optional<Window> window;
+    if (!falvik::support::WaitFor([&] { return (window = x.WindowOfProcess(pid)).has_value(); },
+                                  20s))
+        Fail("no window of process " + std::to_string(pid) + " appeared");
+    return *window;
 }
 
 // The window's pixels as the screen shows them, as the server sends them;
@@ -106,43 +78,26 @@ std::vector<char> Pixels(Display* display, Window window) {
     return pixels;
 }
 
-int WaitForWindowManager(Display* display) {
-    const auto end = Clock::now() + 20s;
-    while (Clock::now() < end) {
-        if (!Property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
-                 .empty())
-            return 0;
-        std::this_thread::sleep_for(10ms);
-    }
-    Fail("no window manager started");
-}
-
-int PrintSize(Display* display, pid_t pid) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, WaitForWindow(display, pid), &attributes);
-    std::printf("%d %d\n", attributes.width, attributes.height);
+int PrintSize(const XSession& x, pid_t pid) {
+    const XSession::Geometry size = x.WindowGeometry(WaitForWindow(x, pid));
+    std::printf("%d %d\n", size.Width, size.Height);
     return 0;
 }
 
-int PressKeys(Display* display, pid_t pid, char** names, int count) {
-    XSetInputFocus(display, WaitForWindow(display, pid), RevertToParent, CurrentTime);
-    XSync(display, False);
+int PressKeys(const XSession& x, pid_t pid, char** names, int count) {
+    x.Focus(WaitForWindow(x, pid));
     for (int i = 0; i < count; ++i) {
         const KeySym keysym = XStringToKeysym(names[i]);
         if (keysym == NoSymbol)
             Fail(std::string("unknown key ") + names[i]);
-        const KeyCode code = XKeysymToKeycode(display, keysym);
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        // Faster than this, a release and the next press read as auto-repeat.
-        std::this_thread::sleep_for(10ms);
+        x.Key(keysym);
     }
-    XSync(display, False);
+    XSync(x.Dpy(), False);
     return 0;
 }
 
-int TimeFirstFrame(Display* display, int watchMilliseconds, char** program) {
+int TimeFirstFrame(const XSession& x, int watchMilliseconds, char** program) {
+    Display* const display = x.Dpy();
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -155,7 +110,7 @@ int TimeFirstFrame(Display* display, int watchMilliseconds, char** program) {
     auto shownSince = start;
     while (Clock::now() < end) {
         if (!window)
-            window = WindowOf(display, pid);
+            window = x.WindowOfProcess(pid);
         if (window) {
             std::vector<char> pixels = Pixels(display, *window);
             if (!pixels.empty() && pixels != shown) {
@@ -193,7 +148,8 @@ bool NextEvent(Display* display, Clock::time_point deadline, XEvent& event) {
 // so no polling loads the machine while the program works; a report counts
 // once the window's pixels differ from those before the press. A press that
 // changes nothing within a second is counted as missed, on stderr.
-int TimeKeyToScreen(Display* display, pid_t pid, int count, char** names, int nameCount) {
+int TimeKeyToScreen(const XSession& x, pid_t pid, int count, char** names, int nameCount) {
+    Display* const display = x.Dpy();
     int damageEvent = 0;
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError))
@@ -205,8 +161,8 @@ int TimeKeyToScreen(Display* display, pid_t pid, int count, char** names, int na
             Fail(std::string("unknown key ") + names[i]);
         codes.push_back(XKeysymToKeycode(display, keysym));
     }
-    const Window window = WaitForWindow(display, pid);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const Window window = WaitForWindow(x, pid);
+    x.Focus(window);
     const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     XSync(display, False);
     int missed = 0;
@@ -254,22 +210,30 @@ int main(int argc, char** argv) {
                              "first-frame MS PROGRAM [ARGUMENTS...] | latency PID COUNT KEYSYM...\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        Fail("cannot open the display");
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        Fail("no display: DISPLAY is not set");
     const std::string command = argv[1];
-    if (command == "wm")
-        return WaitForWindowManager(display);
-    if (argc < 3)
-        Fail("too few arguments for " + command);
-    if (command == "window")
-        return PrintSize(display, static_cast<pid_t>(std::atoi(argv[2])));
-    if (command == "keys")
-        return PressKeys(display, static_cast<pid_t>(std::atoi(argv[2])), argv + 3, argc - 3);
-    if (command == "latency" && argc >= 5)
-        return TimeKeyToScreen(display, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]),
-                               argv + 4, argc - 4);
-    if (command == "first-frame" && argc >= 4)
-        return TimeFirstFrame(display, std::atoi(argv[2]), argv + 3);
+    try {
+        // The measurements' X server, with its window manager.
+        const XSession x({.Existing = display});
+        if (command == "wm") {
+            x.WaitForWindowManager();
+            return 0;
+        }
+        if (argc < 3)
+            Fail("too few arguments for " + command);
+        if (command == "window")
+            return PrintSize(x, static_cast<pid_t>(std::atoi(argv[2])));
+        if (command == "keys")
+            return PressKeys(x, static_cast<pid_t>(std::atoi(argv[2])), argv + 3, argc - 3);
+        if (command == "latency" && argc >= 5)
+            return TimeKeyToScreen(x, static_cast<pid_t>(std::atoi(argv[2])), std::atoi(argv[3]),
+                                   argv + 4, argc - 4);
+        if (command == "first-frame" && argc >= 4)
+            return TimeFirstFrame(x, std::atoi(argv[2]), argv + 3);
+    } catch (const std::runtime_error& error) {
+        Fail(error.what());
+    }
     Fail("unknown command " + command);
 }

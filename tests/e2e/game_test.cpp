@@ -10,6 +10,7 @@
 #include "support/exit_expectations.h"
 #include "support/frame_expectations.h"
 #include "support/frame_reader.h"
+#include "support/game_driver.h"
 #include "support/game_process.h"
 #include "support/x_session.h"
 
@@ -19,11 +20,10 @@ namespace {
 using namespace support;
 
 using namespace std::chrono_literals;
-using Cells = std::set<std::pair<int, int>>;
 
 // The real game in a private X server with a window manager, played through
 // real key and mouse events and watched through screenshots.
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected GameDriver {
 protected:
     void SetUp() override {
         Game =
@@ -43,11 +43,11 @@ protected:
         }
     }
 
-    const TBitmap& Shot() {
+    void Key(unsigned long keysym) override { X.Key(keysym); }
+    const TBitmap& Shot() override {
         X.Screenshot(X.WindowGeometry(Main), Image);
         return Image;
     }
-    Cells Filled() { return FrameReader(Shot()).FilledCells(); }
 
     // Waits until the window has kept its place for a while.
     void WaitUntilSettled(Window window) {
@@ -61,36 +61,6 @@ protected:
                 return steady >= 40; // about a fifth of a second
             },
             3s);
-    }
-
-    // Waits until the frame satisfies the check.
-    bool Shows(const std::function<bool(const FrameReader&)>& check,
-               std::chrono::milliseconds limit = 3s) {
-        return WaitFor([&] { return check(FrameReader(Shot())); }, limit);
-    }
-
-    static int TopRow(const Cells& cells) {
-        int top = 99;
-        for (const auto& [c, r] : cells)
-            top = std::min(top, r);
-        return top;
-    }
-    static int LeftColumn(const Cells& cells) {
-        int left = 99;
-        for (const auto& [c, r] : cells)
-            left = std::min(left, c);
-        return left;
-    }
-
-    // Starts a game and waits for its figure to show at the entry.
-    Cells StartGame() {
-        X.Key(XK_F2);
-        Cells figure;
-        EXPECT_TRUE(Shows([&](const FrameReader& f) {
-            figure = f.FilledCells();
-            return figure.size() == 4 && TopRow(figure) <= 3;
-        }));
-        return figure;
     }
 
     // Milliseconds between row changes of the falling figure, over several rows.
@@ -115,9 +85,6 @@ protected:
         const std::chrono::duration<double, std::milli> total = changes.back() - changes.front();
         return total.count() / static_cast<double>(changes.size() - 1);
     }
-
-    // A text check where the glyphs can be read (see FrameReader::ReadsText),
-    // else none.
 
     XSession X;
     std::unique_ptr<GameProcess> Game;
@@ -161,15 +128,9 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     const Cells start = Filled();
     ASSERT_EQ(start.size(), 4u);
 
-    auto shifted = [](const Cells& cells, int dx, int dy) {
-        Cells out;
-        for (const auto& [c, r] : cells)
-            out.insert({c + dx, r + dy});
-        return out;
-    };
     X.Key(XK_Left);
     EXPECT_TRUE(
-        Shows([&](const FrameReader& f) { return f.FilledCells() == shifted(start, -1, 0); }));
+        Shows([&](const FrameReader& f) { return f.FilledCells() == Shifted(start, -1, 0); }));
     X.Key(XK_Right);
     EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == start; }));
 
@@ -187,7 +148,7 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     for (int i = 1; i <= 3; ++i) {
         X.Key(XK_Down);
         EXPECT_TRUE(Shows([&](const FrameReader& f) {
-            return f.FilledCells() == shifted(afterTurn, 0, i) && TextHolds(f.ScoreIs(i));
+            return f.FilledCells() == Shifted(afterTurn, 0, i) && TextHolds(f.ScoreIs(i));
         })) << "soft drop "
             << i;
     }

@@ -125,6 +125,10 @@ TEST(HostileDesktopTest, ACommandKeyHeldWhileAnotherWindowIsClickedDoesNothing) 
         SCOPED_TRACE(key == XK_F4 ? "F4" : "Esc");
         StartedGame game(x, x.DisplayName(), TheGame());
         x.Key(XK_F2);
+        std::this_thread::sleep_for(200ms);
+        TBitmap start; // speed 0, as the game shows it on this desktop
+        const TBitmap& shot = game.Shot();
+        FrameReader::Crop(shot, shot.Rect(), start);
         x.Press(key);
         std::this_thread::sleep_for(100ms);
         const auto place = x.WindowGeometry(other);
@@ -137,7 +141,8 @@ TEST(HostileDesktopTest, ACommandKeyHeldWhileAnotherWindowIsClickedDoesNothing) 
         x.Release(key);
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(game.Game.Running()) << "Esc quit the game although released elsewhere";
-        EXPECT_TRUE(!FrameReader::ReadsText() || FrameReader(game.Shot()).SpeedIs(0))
+        const FrameReader after(game.Shot());
+        EXPECT_TRUE(FrameReader::ReadsText() ? after.SpeedIs(0) : after.SameSpeedLineAs(start))
             << "F4 raised the speed although released elsewhere";
         const auto main = x.WindowGeometry(game.Main); // back to the game, by a click
         x.MoveMouse(main.X + main.Width / 2, main.Y + main.Height / 2);
@@ -283,10 +288,13 @@ TEST(HostileStartTest, F8WithoutTheMemoryForALargerSizeKeepsTheGameGoing) {
     x.Key(XK_F3);
     EXPECT_TRUE(WaitFor([&] { return FrameReader(game.Shot()).FilledCells() != before; }, 3s))
         << "the game does not go on";
+    // Each refused size says so in one line, and one was refused at least.
     const std::string said = game.Game.Stderr();
     std::istringstream lines(said);
-    for (std::string line; std::getline(lines, line);)
+    int reports = 0;
+    for (std::string line; std::getline(lines, line); ++reports)
         EXPECT_EQ(line, "falvik: not enough memory for a larger window") << said;
+    EXPECT_GE(reports, 1) << "the refused size was not reported";
     x.Key(XK_Escape);
     EXPECT_EQ(game.Game.WaitForExit(5s), std::optional<int>(0));
 }

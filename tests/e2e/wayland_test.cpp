@@ -11,6 +11,7 @@
 #include "support/exit_expectations.h"
 #include "support/frame_expectations.h"
 #include "support/frame_reader.h"
+#include "support/game_driver.h"
 #include "support/game_process.h"
 #include "support/weston_session.h"
 
@@ -20,34 +21,10 @@ namespace {
 using namespace support;
 
 using namespace std::chrono_literals;
-using Cells = std::set<std::pair<int, int>>;
-
-int TopRow(const Cells& cells) {
-    int top = 99;
-    for (const auto& [c, r] : cells)
-        top = std::min(top, r);
-    return top;
-}
-
-int LeftColumn(const Cells& cells) {
-    int left = 99;
-    for (const auto& [c, r] : cells)
-        left = std::min(left, c);
-    return left;
-}
-
-Cells Shifted(const Cells& cells, int dx, int dy) {
-    Cells out;
-    for (const auto& [c, r] : cells)
-        out.insert({c + dx, r + dy});
-    return out;
-}
-
-
 // The real game on a real Wayland compositor, started with WAYLAND_DISPLAY
 // only (no X server in its environment), played through real key and pointer
 // events and watched on the compositor's output.
-class WaylandGameTest : public ::testing::Test {
+class WaylandGameTest : public ::testing::Test, protected GameDriver {
 protected:
     void SetUp() override {
         W.Screenshot(Desktop);
@@ -79,25 +56,11 @@ protected:
         return WaitFor([&] { return Locate() && check(Where); }, limit);
     }
 
-    const TBitmap& Shot() {
+    void Key(unsigned long keysym) override { W.X().Key(keysym); }
+    const TBitmap& Shot() override {
         W.Screenshot(Screen);
         FrameReader::Crop(Screen, Where, Image);
         return Image;
-    }
-    Cells Filled() { return FrameReader(Shot()).FilledCells(); }
-    bool Shows(const std::function<bool(const FrameReader&)>& check,
-               std::chrono::milliseconds limit = 3s) {
-        return WaitFor([&] { return check(FrameReader(Shot())); }, limit);
-    }
-
-    Cells StartGame() {
-        W.X().Key(XK_F2);
-        Cells figure;
-        EXPECT_TRUE(Shows([&](const FrameReader& f) {
-            figure = f.FilledCells();
-            return figure.size() == 4 && TopRow(figure) <= 3;
-        }));
-        return figure;
     }
 
     void ExpectEscEndsTheGameQuietly() {

@@ -12,6 +12,11 @@ failed=0
 # do not match ALLOWED, an extended regular expression for what follows #include.
 check() {
     local folder=$1 allowed=$2 offending
+    if [[ ! -d "$folder" ]]; then
+        echo "$folder is missing: its includes cannot be read"
+        failed=1
+        return
+    fi
     offending=$(find "$folder" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) -print0 |
         xargs -0 grep -HnE '^\s*#\s*include' | grep -vE "#\s*include\s+($allowed)\s*(//.*)?$")
     if [[ -n "$offending" ]]; then

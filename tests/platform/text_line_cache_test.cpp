@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text_blend.h"
 
@@ -102,6 +103,34 @@ TEST(TextLineCacheTest, ANewBackgroundOrColourIsRenderedAnew) {
                 ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y)) << background << " " << colour;
     }
     EXPECT_EQ(cache.LinesCopied(), 4);
+}
+
+// The score counting up makes more lines than the cache keeps: each new one
+// takes the oldest slot, and must not show what that slot held. A line pushed
+// out is made again when it comes back.
+TEST(TextLineCacheTest, NewLinesTakeTheOldestSlotsAndShowThemselvesOnly) {
+    OverlappingGlyphs glyphs;
+    TextLineCache cache;
+    TFont font;
+    font.Color = 0xF0E040;
+    TBitmap cached;
+    TBitmap blended;
+    cached.SetSize(40, 16);
+    blended.SetSize(40, 16);
+    std::vector<std::string> scores;
+    for (int score = 0; score <= 40; ++score)
+        scores.push_back(std::to_string(score));
+    scores.push_back("0");
+    for (const std::string& score : scores) {
+        Paint(cached, [](int, int) { return 0x102030u; });
+        Paint(blended, [](int, int) { return 0x102030u; });
+        cache.Draw(glyphs, cached, 8, 4, font, score);
+        glyphs.Draw(blended, 8, 4, font, score);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y)) << score << ": " << x << "," << y;
+    }
+    EXPECT_EQ(cache.LinesCopied(), static_cast<int>(scores.size()));
 }
 
 } // namespace

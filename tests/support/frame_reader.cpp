@@ -12,10 +12,14 @@ constexpr TColor Grey = ColorFromRgb(128, 128, 128);
 constexpr int WellLeft = 5 + 1;
 constexpr int WellTop = 35 + 1;
 constexpr int PanelLeft = 132;
-constexpr int ScoreTop = 240;
 constexpr int LineHeight = 20;
 
 } // namespace
+
+TextRasterizer& LinuxText() {
+    static const std::unique_ptr<TextRasterizer> text = MakeFontconfigTextRasterizer();
+    return *text;
+}
 
 std::set<std::pair<int, int>> FrameReader::FilledCells() const {
     std::set<std::pair<int, int>> cells;
@@ -48,8 +52,8 @@ bool FrameReader::ReadsText() {
     return !WindowsGame().has_value();
 }
 
-bool FrameReader::SameScoreLineAs(const TBitmap& other) const {
-    for (int y = ScoreTop; y < ScoreTop + LineHeight; ++y)
+bool FrameReader::SameLineAs(int top, const TBitmap& other) const {
+    for (int y = top; y < top + LineHeight; ++y)
         for (int x = PanelLeft; x < Frame_.Width(); ++x)
             if (Frame_.Pixel(x, y) != other.Pixel(x, y))
                 return false;
@@ -57,20 +61,11 @@ bool FrameReader::SameScoreLineAs(const TBitmap& other) const {
 }
 
 bool FrameReader::PanelTextIs(int y, const std::string& text) const {
-    // Draw the text as the game on Linux does, grey in its panel font on
-    // black, and compare the panel's line with it pixel for pixel.
-    InstallTextRasterizer(&MakeFreeTypeTextRasterizer);
+    // Draw the text as the game does, grey in its panel font on black, and
+    // compare the panel's line with it pixel for pixel.
     TBitmap expected;
-    expected.SetSize(Frame_.Width() - PanelLeft, LineHeight);
-    expected.Canvas.Pen.Color = clBlack;
-    expected.Canvas.Brush.Color = clBlack;
-    expected.Canvas.Rectangle(0, 0, expected.Width(), expected.Height());
-    expected.Canvas.Font.Name = "Arial";
-    expected.Canvas.Font.Style = fsBold | fsItalic;
-    expected.Canvas.Font.Size = 9;
-    expected.Canvas.Font.Color = Grey;
-    expected.Canvas.Brush.Style = TBrushStyle::bsClear;
-    expected.Canvas.TextOut(0, 0, text);
+    expected.SetSize(Frame_.Width() - PanelLeft, LineHeight); // black
+    Text_.Draw(expected, 0, 0, TFont{"Arial", fsBold | fsItalic, 9, Grey}, text);
     for (int py = 0; py < expected.Height(); ++py)
         for (int px = 0; px < expected.Width(); ++px)
             if (Frame_.Pixel(PanelLeft + px, y + py) != expected.Pixel(px, py))

@@ -89,6 +89,14 @@ bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 }
 
 XSession::XSession(const Options& options) : WindowManager_(options.WindowManager) {
+    XSetErrorHandler(IgnoreVanishedWindows);
+    if (!options.Existing.empty()) {
+        DisplayName_ = options.Existing;
+        Display_ = XOpenDisplay(DisplayName_.c_str());
+        if (Display_ == nullptr)
+            throw std::runtime_error("cannot open " + DisplayName_);
+        return;
+    }
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -115,20 +123,22 @@ XSession::XSession(const Options& options) : WindowManager_(options.WindowManage
     if (number.empty())
         throw std::runtime_error("Xvfb did not start (is xvfb installed?)");
     DisplayName_ = ":" + number;
-    XSetErrorHandler(IgnoreVanishedWindows);
     Display_ = XOpenDisplay(DisplayName_.c_str());
     if (Display_ == nullptr)
         throw std::runtime_error("cannot open " + DisplayName_);
     if (!WindowManager_)
         return;
-
     WindowManagerPid_ = Spawn({"openbox", "--sm-disable"}, DisplayName_);
+    WaitForWindowManager();
+}
+
+void XSession::WaitForWindowManager() const {
     const Atom check = AtomOf(Display_, "_NET_SUPPORTING_WM_CHECK");
     const bool managed = WaitFor(
         [&] { return !Property(Display_, DefaultRootWindow(Display_), check, XA_WINDOW).empty(); },
         std::chrono::seconds(10));
     if (!managed)
-        throw std::runtime_error("openbox did not start (is openbox installed?)");
+        throw std::runtime_error("the window manager did not start (is openbox installed?)");
     // Openbox names itself before it manages windows, and a window whose map
     // request reaches it then is never mapped at all (SDL waits for that
     // forever). Ready is when a window of ours, mapped again until it is,
@@ -152,7 +162,7 @@ XSession::XSession(const Options& options) : WindowManager_(options.WindowManage
     XDestroyWindow(Display_, probe);
     XSync(Display_, False);
     if (!ready)
-        throw std::runtime_error("openbox does not manage windows");
+        throw std::runtime_error("the window manager does not manage windows");
 }
 
 XSession::~XSession() {
@@ -202,6 +212,16 @@ std::vector<Window> XSession::ClientWindows() const {
 int XSession::WindowPid(Window window) const {
     const auto pid = Property(Display_, window, AtomOf(Display_, "_NET_WM_PID"), XA_CARDINAL);
     return pid.empty() ? -1 : static_cast<int>(pid[0]);
+}
+
+std::optional<Window> XSession::WindowOfProcess(int pid) const {
+    for (const Window window : ClientWindows()) {
+        XWindowAttributes attributes{};
+        if (WindowPid(window) == pid && XGetWindowAttributes(Display_, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            return window;
+    }
+    return std::nullopt;
 }
 
 std::string XSession::WindowTitle(Window window) const {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,17 @@ bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 
 // A private X server (Xvfb, by default one screen of 1024 x 768 at 24 bits)
 // with a window manager (openbox) on its first screen, and the X test
-// extension to type and click as a player does.
+// extension to type and click as a player does. Or a session on an X server
+// that someone else started (the run-time measurements' own).
 class XSession {
 public:
     struct Options {
         bool WindowManager = true;
         // One Xvfb screen each, as WIDTHxHEIGHTxDEPTH.
         std::vector<std::string> Screens = {"1024x768x24"};
+        // The display of a running X server to join instead of starting one;
+        // its window manager, if WindowManager, is its own.
+        std::string Existing = "";
     };
     XSession() : XSession(Options{}) {}
     explicit XSession(const Options& options);
@@ -33,10 +38,16 @@ public:
     const std::string& DisplayName() const { return DisplayName_; }
     Display* Dpy() const { return Display_; }
 
+    // Waits until the window manager manages windows; raises
+    // std::runtime_error when it does not within 10 seconds.
+    void WaitForWindowManager() const;
+
     // The top-level client windows with their pids: those the window manager
     // knows, and on a screen without one those mapped on its root.
     std::vector<Window> ClientWindows() const;
     int WindowPid(Window window) const;
+    // A viewable client window of the process, if it has one yet.
+    std::optional<Window> WindowOfProcess(int pid) const;
     std::string WindowTitle(Window window) const;
 
     // A window's client area in screen coordinates.
