@@ -430,21 +430,21 @@ TEST_F(DesktopMessageTest, TheGameGetsNoKeysWhileTheBoxIsOpen) {
 // included.
 TEST_F(DesktopMessageTest, TheBoxOpensWholeInTheUsableAreaFrameIncluded) {
     Desktop->MessageBoxBorders = Rect(4, 24, 4, 4);
-    Game->Window().MoveTo({1024 - 100, 768 - 100});
-    TRect frame;
-    ShowMessageWhile([&] {
-        frame = Box().FrameArea();
-        Desktop->PressKey(VK_RETURN);
-    });
-    EXPECT_EQ(frame.Right, 1024);
-    EXPECT_EQ(frame.Bottom, 768);
-    Game->Window().MoveTo({-150, -100});
-    ShowMessageWhile([&] {
-        frame = Box().FrameArea();
-        Desktop->PressKey(VK_RETURN);
-    });
-    EXPECT_EQ(frame.Left, 0);
-    EXPECT_EQ(frame.Top, 30);
+    const auto clientArea = [this](TPoint gameCorner) {
+        Game->Window().MoveTo(gameCorner);
+        TRect client;
+        ShowMessageWhile([&] {
+            client = Box().ClientArea();
+            Desktop->PressKey(VK_RETURN);
+        });
+        return client;
+    };
+    const TRect nearBottomRight = clientArea({1024 - 100, 768 - 100});
+    EXPECT_EQ(nearBottomRight.Right + 4, 1024);
+    EXPECT_EQ(nearBottomRight.Bottom + 4, 768);
+    const TRect nearTopLeft = clientArea({-150, -100});
+    EXPECT_EQ(nearTopLeft.Left - 4, 0);
+    EXPECT_EQ(nearTopLeft.Top - 24, 30);
 }
 
 } // namespace
