@@ -80,7 +80,10 @@ CommandResult RunWithoutDisplay(const std::vector<std::string>& arguments, bool 
                                                       : "exec \"$0\" \"$@\" 2>/dev/null",
                                         game};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunCommand(command);
+    CommandResult result = RunCommand(command);
+    if (WindowsGame()) // which ends its lines as Windows does
+        std::erase(result.Output, '\r');
+    return result;
 }
 
 TEST(CommandLineTest, HelpAndVersionNeedNoDisplayAndAnUnknownOptionIsRefused) {
