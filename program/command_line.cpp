@@ -1,6 +1,8 @@
 #include "program/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/console.h"
 
@@ -64,8 +66,12 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const std::vector<std::string
 int Print(const CommandLineAnswer& answer) {
     AttachStartingConsole();
     std::FILE* stream = answer.ToStandardError ? stderr : stdout;
-    std::fputs(answer.Text.c_str(), stream);
-    std::fflush(stream);
+    // A full disk or a closed pipe is said, as a shell script reading the
+    // answer would want to know.
+    if (std::fputs(answer.Text.c_str(), stream) < 0 || std::fflush(stream) != 0) {
+        std::fprintf(stderr, "falvik: cannot write the answer: %s\n", std::strerror(errno));
+        return 1;
+    }
     return answer.ExitStatus;
 }
 

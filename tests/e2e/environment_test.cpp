@@ -102,6 +102,13 @@ TEST(CommandLineTest, HelpAndVersionNeedNoDisplayAndAnUnknownOptionIsRefused) {
     EXPECT_EQ(unknown.Output,
               "falvik: unknown option \"--fullscreen\"; \"falvik --help\" lists the options\n");
     EXPECT_EQ(RunWithoutDisplay({"--fullscreen"}, false).Output, "");
+
+    if (!WindowsGame()) { // a full disk, as Linux shows one
+        const auto full =
+            RunCommand({"sh", "-c", "exec \"$0\" --version >/dev/full", FALVIK_BINARY});
+        EXPECT_EQ(full.ExitStatus, 1);
+        EXPECT_EQ(full.Output, "falvik: cannot write the answer: No space left on device\n");
+    }
 }
 
 } // namespace
