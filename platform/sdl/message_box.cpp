@@ -39,6 +39,10 @@ public:
             const TPoint corner = owner->Position();
             Window_.ShowAt(corner.X + (owner->Pixels.Width() - Window_.Pixels.Width()) / 2,
                            corner.Y + (owner->Pixels.Height() - Window_.Pixels.Height()) / 2);
+            // SDL's Wayland driver makes the box's toplevel only as it is
+            // shown, and refuses the relation before: given again now, the
+            // compositor keeps the box above the game.
+            static_cast<void>(SDL_SetWindowModalFor(Window_.Window, owner->Window));
             Area_ = owner->WorkArea();
             KeepInside();
         }
