@@ -19,7 +19,7 @@ import time
 
 import websocket
 
-from browser import Browser, BrowserError, key_action, pointer_action
+from browser import Browser, BrowserError, Unsupported, key_action, pointer_action
 
 
 class BiDiError(BrowserError):
@@ -36,6 +36,13 @@ PREFERENCES = {
     "datareporting.policy.dataSubmissionEnabled": False,
     "messaging-system.rsexperimentloader.enabled": False,
     "toolkit.telemetry.reportingpolicy.firstRun": False,
+}
+# A touch screen as the only pointer: (pointer: coarse), touch events. The
+# page's pointer is a device's, set when the browser starts.
+TOUCH_SCREEN = {
+    "ui.primaryPointerCapabilities": 1,  # coarse, no hover
+    "ui.allPointerCapabilities": 1,
+    "dom.w3c_touch_events.enabled": 1,
 }
 
 
@@ -64,11 +71,11 @@ class Firefox(Browser):
 
     name = "firefox"
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, touch=False):
         self._size = (width, height)
         self._profile = tempfile.mkdtemp(prefix="falvik-firefox-")
         with open(os.path.join(self._profile, "user.js"), "w") as file:
-            for key, value in PREFERENCES.items():
+            for key, value in dict(PREFERENCES, **(TOUCH_SCREEN if touch else {})).items():
                 file.write("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value)))
         self._process = subprocess.Popen(
             [
@@ -157,6 +164,9 @@ class Firefox(Browser):
         self._perform(key_action(["keyDown", "keyUp"] * times, name))
 
     def mouse(self, kind, x, y, buttons=0):
+        self._perform(pointer_action(kind, x, y))
+
+    def touch(self, kind, x, y):
         self._perform(pointer_action(kind, x, y))
 
     def navigate_without_webassembly(self, url):

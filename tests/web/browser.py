@@ -2,8 +2,9 @@
 
 A driver opens one fresh browser with one page and offers: navigate, evaluate
 script, press and release keys and move the mouse through the browser's own
-input pipeline, and read a canvas back. A step that an engine's automation
-cannot perform raises Unsupported with the reason; the tests skip that step
+input pipeline, and read a canvas back. A driver started with touch=True
+shows its pages a touch screen. A step that an engine's automation cannot
+perform raises Unsupported with the reason; the tests skip that step
 for that engine and say why. close() stops everything the driver started.
 """
 
@@ -36,22 +37,25 @@ def key_action(kinds, name):
 
 
 def pointer_action(kind, x, y):
-    """A WebDriver mouse action at page (x, y), as the DevTools kinds name it:
-    mouseMoved, mousePressed or mouseReleased. Held buttons are the driver's
-    own state between actions."""
+    """A WebDriver pointer action at page (x, y), as the DevTools kinds name
+    it: mouseMoved, mousePressed, mouseReleased for the mouse, touchStart,
+    touchEnd for a finger. Held buttons and fingers are the driver's own
+    state between actions."""
     steps = [{"type": "pointerMove", "x": round(x), "y": round(y), "duration": 0}]
-    if kind == "mousePressed":
+    if kind in ("mousePressed", "touchStart"):
         steps.append({"type": "pointerDown", "button": 0})
-    elif kind == "mouseReleased":
+    elif kind in ("mouseReleased", "touchEnd"):
         steps.append({"type": "pointerUp", "button": 0})
-    return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+    pointer = "touch" if kind.startswith("touch") else "mouse"
+    return {"type": "pointer", "id": pointer, "parameters": {"pointerType": pointer},
             "actions": steps}
 
 
 class Browser:
-    """The steps every driver shares; a driver supplies navigate, evaluate,
-    key_down, key_up, mouse and close, and overrides the optional steps it
-    can perform."""
+    """The steps every driver shares. A driver supplies navigate(url),
+    evaluate(expression, await_promise), key_down(name, repeat), key_up(name),
+    mouse(kind, x, y, buttons), navigate_without_webassembly(url) and close(),
+    and touch(kind, x, y) where it can start with touch=True."""
 
     name = "browser"
 
@@ -107,12 +111,6 @@ class Browser:
                 total += int(fields[11]) + int(fields[12])  # user and system time
         return total / clock
 
-    # Optional steps: each driver that can perform one overrides it.
-
-    def navigate_without_webassembly(self, url):
-        """Opens url in a page whose script finds no WebAssembly."""
-        raise Unsupported("%s: its automation runs no script before the page's own" % self.name)
-
     def page_text_without_script(self, url):
         """The text a page shows where script is off: the page is opened in a
         frame whose sandbox allows no script but keeps its origin, so that
@@ -126,14 +124,6 @@ class Browser:
             document.body.append(frame);
         })""" % json.dumps(url), await_promise=True)
         return self.evaluate("document.querySelector('iframe').contentDocument.body.innerText")
-
-    def emulate_touch(self, enabled):
-        """Makes the page see a touch screen (pointer: coarse) or not."""
-        raise Unsupported("%s: its automation cannot emulate a touch screen" % self.name)
-
-    def touch(self, kind, x, y):
-        """kind: touchStart, touchEnd."""
-        raise Unsupported("%s: its automation cannot touch" % self.name)
 
     def __enter__(self):
         return self

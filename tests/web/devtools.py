@@ -47,7 +47,7 @@ class Chromium(Browser):
 
     name = "chromium"
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, touch=False):
         self._profile = tempfile.mkdtemp(prefix="falvik-chromium-")
         command = [
             os.environ.get("FALVIK_CHROMIUM", "chromium"),
@@ -81,6 +81,9 @@ class Chromium(Browser):
         self.events = []
         try:
             self._connect()
+            if touch:
+                self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                self.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
         except BaseException:
             self.close()
             raise
@@ -187,14 +190,6 @@ class Chromium(Browser):
             self.navigate(url)
         finally:
             self.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
-
-    def emulate_touch(self, enabled):
-        if enabled:
-            self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            self.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
-        else:
-            self.send("Emulation.setEmitTouchEventsForMouse", enabled=False)
-            self.send("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def close(self):
         if self._socket is not None:

@@ -91,6 +91,8 @@ class PageServer:
         self._process.stdout.close()
 
 
+ENGINE = os.environ.get("FALVIK_BROWSER", "chromium")
+
 # One server and one browser for all the steps: a browser's start is the
 # slowest part of a step, and every step opens the page afresh.
 server = browser = None
@@ -100,7 +102,7 @@ def setUpModule():
     global server, browser
     server = PageServer()
     try:
-        browser = start_browser(os.environ.get("FALVIK_BROWSER", "chromium"))
+        browser = start_browser(ENGINE)
     except BaseException:
         server.stop()
         raise
@@ -117,11 +119,11 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.browser, self.server = browser, server
 
-    def unless_unsupported(self, step, *arguments):
+    def unless_unsupported(self, step, *arguments, **options):
         """Performs a step, or skips the test where the engine's automation
         cannot perform it, saying why."""
         try:
-            return step(*arguments)
+            return step(*arguments, **options)
         except Unsupported as reason:
             self.skipTest(str(reason))
 
@@ -381,8 +383,9 @@ class WindowTest(PageTest):
 
 class TouchTest(PageTest):
     def test_on_a_touch_screen_buttons_below_the_game_send_its_keys(self):
-        browser = self.browser
-        self.unless_unsupported(browser.emulate_touch, True)
+        # A browser of its own: a touch screen is the device's, from the start.
+        browser = self.unless_unsupported(start_browser, ENGINE, touch=True)
+        self.browser = browser
         try:
             self.open_page()
             self.assertTrue(browser.evaluate("matchMedia('(pointer: coarse)').matches"))
@@ -417,7 +420,7 @@ class TouchTest(PageTest):
             tap("ArrowRight", hold=0.8)  # held: repeats until the wall
             self.assertTrue(self.shows(lambda f: max(c for c, _ in f.filled_cells()) == 9))
         finally:
-            browser.emulate_touch(False)
+            browser.close()
 
 
 # The replay both builds play: a game started and paused, figures moved,

@@ -57,16 +57,19 @@ class WebKit(Browser):
 
     name = "webkit"
 
-    def __init__(self, width=1024, height=768, environment=None):
+    def __init__(self, width=1024, height=768, touch=False):
+        if touch:
+            raise Unsupported("webkit: WebKitGTK's WebDriver has no touch screen to emulate;"
+                              " (pointer: coarse) follows the device")
         self._xvfb = self._driver_process = self._session = None
         self._home = tempfile.mkdtemp(prefix="falvik-webkit-")
         try:
-            self._start(width, height, environment or {})
+            self._start(width, height)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, width, height, extra_environment):
+    def _start(self, width, height):
         read_end, write_end = os.pipe()
         self._xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
@@ -82,7 +85,7 @@ class WebKit(Browser):
         # Its own home: MiniBrowser keeps its data there, fresh every time.
         environment = dict(os.environ, DISPLAY=":" + display, HOME=self._home,
                            XDG_CONFIG_HOME=self._home, XDG_CACHE_HOME=self._home,
-                           XDG_DATA_HOME=self._home, **extra_environment)
+                           XDG_DATA_HOME=self._home)
         environment.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self._driver_process = subprocess.Popen(
@@ -110,6 +113,10 @@ class WebKit(Browser):
             warnings.simplefilter("ignore", DeprecationWarning)
             self._session = webdriver.Remote(command_executor=address, options=options)
         self._session.set_window_rect(0, 0, width, height)
+
+    def navigate_without_webassembly(self, url):
+        raise Unsupported("webkit: WebDriver runs no script before the page's own, and"
+                          " WebKitGTK has no setting that turns WebAssembly off")
 
     def navigate(self, url):
         # Keys and buttons still held from the last page are let go first.
