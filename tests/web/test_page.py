@@ -185,6 +185,9 @@ class StartTest(PageTest):
             browser.evaluate("getComputedStyle(document.querySelector('canvas')).imageRendering"),
             "pixelated",
         )
+        self.assertEqual(browser.evaluate(
+            "performance.getEntriesByType('resource')"
+            ".filter(e => e.name.endsWith('/falvik.wasm')).length"), 1, "downloaded once")
         frame = self.frame()
         self.assertEqual((frame.width, frame.height), (204, 282))
         for i in range(204):  # the title gradient's top row, exactly
