@@ -37,6 +37,31 @@
         },
         // Lines the game wrote on stderr, for the tests and measurements.
         falvikErrors: errors,
+        // The WebAssembly that index.html began to fetch, compiled while it
+        // downloads; from a server that does not call it application/wasm,
+        // once it has arrived.
+        instantiateWasm: function (imports, receiveInstance) {
+            const download = window.falvikWasm ||
+                fetch('falvik.wasm', {credentials: 'same-origin'});
+            download.then(function (response) {
+                if (!response.ok) {
+                    throw new Error('falvik.wasm: HTTP ' + response.status);
+                }
+                const type = response.headers.get('Content-Type') || '';
+                if (type.startsWith('application/wasm')) {
+                    return WebAssembly.instantiateStreaming(response, imports);
+                }
+                return response.arrayBuffer().then(function (bytes) {
+                    return WebAssembly.instantiate(bytes, imports);
+                });
+            }).then(function (result) {
+                receiveInstance(result.instance, result.module);
+            }, function (error) {
+                errors.push(String(error));
+                window.Module.onAbort(error);
+            });
+            return {};
+        },
         onExit: function (status) {
             document.getElementById('desk').hidden = true;
             say(status === 0
