@@ -60,9 +60,13 @@ inline WebWindow& WebWindowOf(TForm& form) {
     return static_cast<WebWindow&>(form.Window());
 }
 
-// The page's area for the game's windows (the desk, without the touch keys),
-// in the coordinates the windows are placed in.
+// The page's area for the game's windows (beside the touch controls), in
+// the game pixels the windows are placed in (page/pixels.js).
 TRect DeskArea();
+
+// A point of the page (CSS pixels from its top-left corner, as the pointer's
+// events give it) in those game pixels.
+TPoint DeskPoint(int clientX, int clientY);
 
 // A window that holds the application's attention while it is open (the
 // message box): it receives every key press and its own canvas's clicks, and
