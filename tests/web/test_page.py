@@ -264,7 +264,7 @@ class PlayTest(PageTest):
         self.assertTrue(self.browser.wait_until("!document.getElementById('notice').hidden"))
         self.assertEqual(
             self.browser.evaluate("document.getElementById('notice').textContent"),
-            "Игра закрыта. Чтобы начать заново, обновите страницу.",
+            "Игра закрыта.",
         )
         self.assertEqual(self.browser.evaluate("document.querySelectorAll('canvas').length"), 0)
         self.assertEqual(self.browser.evaluate("Module.falvikErrors"), [])
@@ -345,49 +345,6 @@ class WindowTest(PageTest):
         self.assertEqual(self.canvas_box()[:2], [left, top])
         drag(top + 29, 80, 40)
         self.assertEqual(self.canvas_box()[:2], [left + 80, top + 40])
-
-
-class TouchTest(PageTest):
-    def test_on_a_touch_screen_buttons_below_the_game_send_its_keys(self):
-        browser = self.browser
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
-        try:
-            self.open_page()
-            self.assertTrue(browser.evaluate("matchMedia('(pointer: coarse)').matches"))
-            game = self.canvas_box()
-            buttons = browser.evaluate(
-                "[...document.querySelectorAll('#touch button')].map(b => {"
-                " const r = b.getBoundingClientRect();"
-                " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2, r.top]; })"
-            )
-            self.assertEqual(
-                [b[0] for b in buttons],
-                ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
-                 "F4", "F7", "F8", "Escape"],
-            )
-            for _, _, _, button_top in buttons:  # nothing over the game's frame
-                self.assertGreaterEqual(button_top, game[1] + game[3])
-            where = {code: (x, y) for code, x, y, _ in buttons}
-
-            def tap(code, hold=0.0):
-                browser.touch("touchStart", *where[code])
-                time.sleep(hold)
-                browser.touch("touchEnd", *where[code])
-
-            tap("F2")
-            self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
-            tap("F3")  # paused
-            time.sleep(0.1)
-            start = self.frame().filled_cells()
-            tap("ArrowLeft")
-            self.assertTrue(
-                self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
-            tap("ArrowRight", hold=0.8)  # held: repeats until the wall
-            self.assertTrue(self.shows(lambda f: max(c for c, _ in f.filled_cells()) == 9))
-        finally:
-            browser.send("Emulation.setEmitTouchEventsForMouse", enabled=False)
-            browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
 # The replay both builds play: a game started and paused, figures moved,

@@ -2,8 +2,8 @@
 // screen's pixels, k = the largest whole number not above devicePixelRatio,
 // at least 1: never a fraction, which would repeat some rows and columns
 // and not others. Every conversion between the page's CSS pixels and the
-// game's is here: the canvases' size and place (page.css multiplies their
-// game pixels by --game-pixel), the area the game may use, and the pointer.
+// game's is here: the canvases' size and place (page.css scales their game
+// pixels by --game-scale), the area the game may use, and the pointer.
 'use strict';
 
 window.falvikPixels = (function () {
@@ -14,7 +14,7 @@ window.falvikPixels = (function () {
     function follow() {
         const ratio = window.devicePixelRatio || 1;
         cssPerGamePixel = Math.max(1, Math.floor(ratio)) / ratio;
-        document.documentElement.style.setProperty('--game-pixel', cssPerGamePixel + 'px');
+        document.documentElement.style.setProperty('--game-scale', cssPerGamePixel);
         matchMedia('(resolution: ' + ratio + 'dppx)')
             .addEventListener('change', follow, {once: true});
     }
