@@ -5,11 +5,15 @@
 //
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
-// refresh; keys from the page's keyboard events (and the touch keys, which
-// send the same events); dragging by the hit test; a modal message box drawn
-// by the core's canvas over the game; the fall timer at its full pace. What
-// it lacks: windows of other programs, a window manager's frame, a title in a
-// task bar (the page's title stands for it).
+// refresh, each a whole number of screen pixels (page/pixels.js); keys from
+// the page's keyboard events (and from the touch controls and gestures,
+// page/touch.js, which send the same events); dragging by the hit test; a
+// modal message box drawn by the core's canvas over the game; the fall timer
+// at its full pace; on a touch screen, the game started as large as fits
+// (touch_screen.h); a running game paused when the page is hidden and the
+// screen kept awake while it runs (page_life.h). What it lacks: windows of
+// other programs, a window manager's frame, a title in a task bar (the
+// page's title stands for it).
 
 #include <cstdint>
 #include <string>

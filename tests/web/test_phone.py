@@ -226,6 +226,25 @@ class ScreensTest(PhoneTest):
                     self.assertEqual(
                         browser.evaluate("document.querySelector('canvas.form').width"), width)
 
+    def test_the_pixels_follow_a_change_of_the_ratio(self):
+        # The browser zoomed out: the same screen pixels, more CSS pixels. The
+        # game keeps its place in game pixels, here well inside the page.
+        with Screen("desktop at 300 %", 800, 600, 3, False):
+            self.open_page()
+            for ratio in (1.25, 1.5):
+                screen = Screen("zoomed to %s" % ratio, round(2400 / ratio),
+                                round(1800 / ratio), ratio, False)
+                with self.subTest(screen.name):
+                    screen.__enter__()
+                    # Headless Chromium updates the rendering, where media
+                    # queries report their changes, only when asked to.
+                    self.assertTrue(self.shows(lambda: browser.evaluate(
+                        "new Promise(r => requestAnimationFrame(r)).then(() =>"
+                        " getComputedStyle(document.documentElement)"
+                        ".getPropertyValue('--game-scale') == %r)" % (int(ratio) / ratio),
+                        await_promise=True)))
+                    self.check_whole_screen_pixels(screen, self.box())
+
     def check_the_controls(self, screen, game):
         buttons = self.buttons()
         if not screen.touch:
@@ -315,6 +334,12 @@ class TouchTest(PhoneTest):
             lambda: self.cells(self.SCALE) == {(c - 1, r) for c, r in start}))
         self.tap_button("Вправо", hold=0.9)  # held: repeats to the wall
         self.assertTrue(self.shows(lambda: max(c for c, _ in self.cells(self.SCALE)) == 9))
+        # The help opens, and a tap on its OK closes it.
+        self.tap_button("Помощь")
+        self.assertTrue(browser.wait_until("document.querySelector('canvas.message') !== null"))
+        left, _, right, bottom = self.box("canvas.message")
+        self.tap((left + right) / 2, bottom - 12 - 23 / 2)
+        self.assertTrue(browser.wait_until("document.querySelector('canvas.message') === null"))
 
     def test_the_browser_takes_no_gesture_from_the_page(self):
         self.start_paused()

@@ -44,9 +44,14 @@
         button.addEventListener('pointerdown', function (event) {
             event.preventDefault();
             button.setPointerCapture(event.pointerId);
-            if (release === null) {
-                release = code.startsWith('Arrow') ? hold(code, repeatDelay)
-                    : (send('keydown', code, false), function () { send('keyup', code, false); });
+            if (release !== null) {
+                return;
+            }
+            if (code.startsWith('Arrow')) {
+                release = hold(code, repeatDelay);
+            } else {
+                send('keydown', code, false);
+                release = function () { send('keyup', code, false); };
             }
         });
         function lift() {
