@@ -35,7 +35,7 @@ struct LoopState {
     std::deque<PageEvent> Events;
     // Keys whose key-down the main form received: only their key-ups reach it.
     PressedKeys Pressed;
-    // Set once the loop has run: the start's last steps are behind.
+    // The loop's first run settles the start size on a touch screen, once.
     bool Started = false;
     // While the title strip is dragged: the pointer's offset from the corner.
     bool Dragging = false;
@@ -72,7 +72,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
     if (kind == PageEvent::MouseMove && !Loop.Dragging) {
         return EM_FALSE;
     }
-    const TPoint point = DeskPoint(static_cast<int>(event->clientX), static_cast<int>(event->clientY));
+    const TPoint point =
+        DeskPoint(static_cast<int>(event->clientX), static_cast<int>(event->clientY));
     Queue({kind, 0, point.X, point.Y});
     return EM_FALSE;
 }
