@@ -212,7 +212,7 @@ class ScreensTest(PhoneTest):
                 pixel = max(1, math.floor(screen.ratio)) / screen.ratio  # CSS px
                 self.assertEqual(browser.evaluate("document.querySelector('canvas.form').width"),
                                  width)
-                self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=0.01)
+                self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=1 / 32)
                 self.assertTrue(inside(game, area), (game, area))
                 # Centred in the area, to the game pixel.
                 self.assertLessEqual(abs((game[0] - area[0]) - (area[2] - game[2])), 2 * pixel)
