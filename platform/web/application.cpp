@@ -9,6 +9,8 @@
 #include "platform/timer.h"
 #include "platform/web/embedded_fonts.h"
 #include "platform/web/keys.h"
+#include "platform/web/page_life.h"
+#include "platform/web/touch_screen.h"
 #include "platform/web/window.h"
 
 // The message loop's sleep (event_wait.js): suspends the game's code until
@@ -23,7 +25,7 @@ namespace {
 struct PageEvent {
     enum Kind { KeyDown, KeyUp, MouseDown, MouseMove, MouseUp } What;
     TKey Key = 0;
-    int X = 0; // mouse events: on the desk
+    int X = 0; // mouse events: on the desk, in game pixels
     int Y = 0;
 };
 
@@ -33,6 +35,8 @@ struct LoopState {
     std::deque<PageEvent> Events;
     // Keys whose key-down the main form received: only their key-ups reach it.
     PressedKeys Pressed;
+    // The loop's first run settles the start size on a touch screen, once.
+    bool Started = false;
     // While the title strip is dragged: the pointer's offset from the corner.
     bool Dragging = false;
     int DragX = 0;
@@ -68,7 +72,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
     if (kind == PageEvent::MouseMove && !Loop.Dragging) {
         return EM_FALSE;
     }
-    Queue({kind, 0, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
+    const TPoint point =
+        DeskPoint(static_cast<int>(event->clientX), static_cast<int>(event->clientY));
+    Queue({kind, 0, point.X, point.Y});
     return EM_FALSE;
 }
 
@@ -179,10 +185,15 @@ void TApplication::Initialize() {
     }
     InstallTextRasterizer(&MakeEmbeddedTextRasterizer);
     ListenToThePage(true);
+    ListenToThePageLife(true);
     Initialized_ = true;
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
+    if (!Loop.Started && MainForm_) {
+        Loop.Started = true;
+        FillTouchScreen(*MainForm_);
+    }
     while (!done() && !MainFormClosed()) {
         WaitForEvents();
         if (!Loop.Events.empty()) {
@@ -191,12 +202,16 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
             Dispatch(MainForm_.get(), event);
         }
         TickDueTimers();
+        if (MainForm_) {
+            FollowThePageLife(*MainForm_);
+        }
     }
 }
 
 void TApplication::Terminate() {
     if (Initialized_) {
         ListenToThePage(false);
+        ListenToThePageLife(false);
         Initialized_ = false;
     }
     MainForm_.reset();

@@ -22,12 +22,12 @@ public:
         const TForm* owner = Application.MainForm();
         const TRect desk = DeskArea();
         const int x = owner ? owner->Left() + (owner->ClientWidth() - width) / 2
-                            : (desk.Width() - width) / 2;
+                            : desk.Left + (desk.Width() - width) / 2;
         const int y = owner ? owner->Top() + (owner->ClientHeight() - height) / 2
-                            : (desk.Height() - height) / 2;
+                            : desk.Top + (desk.Height() - height) / 2;
         // Kept within the page, where it can be read and closed.
-        Window_.ShowAt(std::clamp(x, 0, std::max(0, desk.Width() - width)),
-                       std::clamp(y, 0, std::max(0, desk.Height() - height)));
+        Window_.ShowAt(std::clamp(x, desk.Left, std::max(desk.Left, desk.Right - width)),
+                       std::clamp(y, desk.Top, std::max(desk.Top, desk.Bottom - height)));
         Window_.PresentNow();
         SetModalWindow(this);
     }

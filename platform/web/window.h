@@ -5,11 +5,15 @@
 //
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
-// refresh; keys from the page's keyboard events (and the touch keys, which
-// send the same events); dragging by the hit test; a modal message box drawn
-// by the core's canvas over the game; the fall timer at its full pace. What
-// it lacks: windows of other programs, a window manager's frame, a title in a
-// task bar (the page's title stands for it).
+// refresh, each a whole number of screen pixels (page/pixels.js); keys from
+// the page's keyboard events (and from the touch controls and gestures,
+// page/touch.js, which send the same events); dragging by the hit test; a
+// modal message box drawn by the core's canvas over the game; the fall timer
+// at its full pace; on a touch screen, the game started as large as fits
+// (touch_screen.h); a running game paused when the page is hidden and the
+// screen kept awake while it runs (page_life.h). What it lacks: windows of
+// other programs, a window manager's frame, a title in a task bar (the
+// page's title stands for it).
 
 #include <cstdint>
 #include <string>
@@ -60,9 +64,13 @@ inline WebWindow& WebWindowOf(TForm& form) {
     return static_cast<WebWindow&>(form.Window());
 }
 
-// The page's area for the game's windows (the desk, without the touch keys),
-// in the coordinates the windows are placed in.
+// The page's area for the game's windows (beside the touch controls), in
+// the game pixels the windows are placed in (page/pixels.js).
 TRect DeskArea();
+
+// A point of the page (CSS pixels from its top-left corner, as the pointer's
+// events give it) in those game pixels.
+TPoint DeskPoint(int clientX, int clientY);
 
 // A window that holds the application's attention while it is open (the
 // message box): it receives every key press and its own canvas's clicks, and

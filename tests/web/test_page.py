@@ -301,7 +301,7 @@ class PlayTest(PageTest):
         self.assertTrue(self.browser.wait_until("!document.getElementById('notice').hidden"))
         self.assertEqual(
             self.browser.evaluate("document.getElementById('notice').textContent"),
-            "Игра закрыта. Чтобы начать заново, обновите страницу.",
+            "Игра закрыта.",
         )
         self.assertEqual(self.browser.evaluate("document.querySelectorAll('canvas').length"), 0)
         self.assertEqual(self.browser.evaluate("Module.falvikErrors"), [])
@@ -385,7 +385,7 @@ class WindowTest(PageTest):
 
 
 class TouchTest(PageTest):
-    def test_on_a_touch_screen_buttons_below_the_game_send_its_keys(self):
+    def test_on_a_touch_screen_buttons_beside_the_game_send_its_keys(self):
         # A browser of its own: a touch screen is the device's, from the start.
         browser = self.unless_unsupported(start_browser, ENGINE, touch=True)
         self.browser = browser
@@ -396,15 +396,18 @@ class TouchTest(PageTest):
             buttons = browser.evaluate(
                 "[...document.querySelectorAll('#touch button')].map(b => {"
                 " const r = b.getBoundingClientRect();"
-                " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2, r.top]; })"
+                " return [b.dataset.key, r.left + r.width / 2, r.top + r.height / 2,"
+                " [r.left, r.top, r.right, r.bottom]]; })"
             )
             self.assertEqual(
-                [b[0] for b in buttons],
-                ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
-                 "F4", "F7", "F8", "Escape"],
+                sorted(b[0] for b in buttons),
+                sorted(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
+                        "F4", "F7", "F8", "Escape"]),
             )
-            for _, _, _, button_top in buttons:  # nothing over the game's frame
-                self.assertGreaterEqual(button_top, game[1] + game[3])
+            left, top, width, height = game
+            for _, _, _, (b_left, b_top, b_right, b_bottom) in buttons:  # none over the game
+                self.assertTrue(b_right <= left or b_left >= left + width
+                                or b_bottom <= top or b_top >= top + height)
             where = {code: (x, y) for code, x, y, _ in buttons}
 
             def tap(code, hold=0.0):
