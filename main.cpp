@@ -3,14 +3,19 @@
 
 #include "model/well.h"
 #include "platform/application.h"
+#include "platform/console.h"
 #include "platform/platform_error.h"
+#include "program/command_line.h"
 #include "window/pelgo_frm.h"
 
 using namespace falvik;
 
 TPelgoFRM* PelgoFRM = nullptr;
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (const auto answer = AnswerCommandLine({argv + 1, argv + argc}, BackendEnvironmentHelp())) {
+        return Print(*answer);
+    }
     try {
         InitGame();
         // The desktop this build was made for: SDL2, Win32 or the browser's.

@@ -27,6 +27,10 @@ add_dependencies(falvik windows_icon)
 # One folder: the game, its licence and how to play, with Windows line ends.
 install(TARGETS falvik RUNTIME DESTINATION .)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+# README.txt begins with a UTF-8 byte-order mark: without it, older Notepads
+# read its Cyrillic line as the system's code page.
+string(LENGTH "Falvik ${PROJECT_VERSION}" title_length)
+string(REPEAT "=" ${title_length} FALVIK_README_UNDERLINE)
 configure_file(data/windows/README.txt README.txt @ONLY NEWLINE_STYLE WIN32)
 install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 
@@ -41,24 +45,19 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 
-# The installer: per machine into Program Files (64-bit, as the game is), a
-# Start-menu folder with the game and its uninstaller, and an entry in Apps &
-# Features. /S installs and uninstalls silently. Debian's NSIS makes 64-bit
-# installers only when told so at the top of the script, where CPack puts its
-# defines (which it sets itself only for installers of components).
+# The installer, from our own NSIS script (cmake/nsis): per machine into
+# Program Files (64-bit, as the game is), one Start-menu shortcut, an entry in
+# Apps & Features; in Russian or English as Windows speaks; with a version
+# resource of its own. /S installs and uninstalls silently. Debian's NSIS
+# makes 64-bit installers only when told so at the top of the script.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Falvik)
 set(CPACK_NSIS_DISPLAY_NAME Falvik)
-set(CPACK_NSIS_INSTALLED_ICON_NAME falvik.exe)
 set(CPACK_NSIS_MUI_ICON ${FALVIK_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${FALVIK_ICO})
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_CREATE_ICONS_EXTRA
-    "CreateShortCut '$SMPROGRAMS\\$STARTMENU_FOLDER\\Falvik.lnk' '$INSTDIR\\falvik.exe' '' '$INSTDIR\\falvik.exe' 0")
-# CPack's uninstaller removes the installer's own key under the publisher's
-# but leaves the publisher's key itself; here, after that, it goes too.
-set(CPACK_NSIS_DELETE_ICONS_EXTRA
-    "Delete '$SMPROGRAMS\\$MUI_TEMP\\Falvik.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\${FALVIK_AUTHORS}'")
+set(CPACK_FALVIK_VERSION_DOTS ${FALVIK_VERSION_DOTS})
+set(CPACK_FALVIK_COPYRIGHT ${FALVIK_COPYRIGHT})
+set(CPACK_FALVIK_SETUP_DESCRIPTION "Falvik ${PROJECT_VERSION} Setup")
 include(CPack)

@@ -77,6 +77,11 @@ public:
 
     FormWindow& Window() { return *Window_; }
 
+    // Whether the form is in the midst of something that goes on by itself
+    // while the player watches (the game's figures falling). A desktop may
+    // ask, to keep the screen awake for it or to pause it while hidden.
+    virtual bool Running() const { return false; }
+
 protected:
     virtual void FormCreate() {}
     virtual void FormDestroy() {}

@@ -16,6 +16,10 @@ public:
     TPelgoFRM();
     ~TPelgoFRM() override;
 
+    // A game runs while its fall timer does: from F2 to the pause (F3) or
+    // to its end.
+    bool Running() const override { return tmrTimer.Enabled(); }
+
     TTimer tmrTimer;    // the fall timer
     double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0
     TColor TitleTextColor = clWhite;

@@ -36,6 +36,7 @@ std::string EnvironmentValue(const char* name) {
 struct VideoChoice {
     std::string Driver;
     std::string FailurePrefix; // what the error line says when it cannot start
+    std::string Display = {};  // Wayland's: the display's name
 };
 
 // The Wayland driver, once a compositor answers on the display's socket.
@@ -44,7 +45,7 @@ VideoChoice WaylandChoice(const std::string& display) {
     if (const std::string problem = WaylandDisplayProblem(display); !problem.empty()) {
         throw PlatformError(prefix + ": " + problem);
     }
-    return {"wayland", prefix};
+    return {"wayland", prefix, display};
 }
 
 // Picks the video driver ourselves: left to itself, SDL falls back to an
@@ -129,6 +130,9 @@ void SdlDesktop::Start() {
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw PlatformError(choice.FailurePrefix + ": " + SDL_GetError());
+    }
+    if (choice.Driver == "wayland") {
+        EndTheGameWhenTheWaylandDisplayIsLost(choice.Display);
     }
     Started_ = true;
     SDL_StopTextInput(); // the game reads keys, not text: no input method

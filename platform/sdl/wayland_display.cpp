@@ -1,10 +1,14 @@
 #include "platform/sdl/wayland_display.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +49,41 @@ std::string WaylandDisplayProblem(const std::string& display) {
     default:
         return std::string("cannot connect to its socket: ") + std::strerror(error);
     }
+}
+
+namespace {
+
+// The compositor's name, and SDL's connection to it once a window shows it.
+struct LostDisplayWatch {
+    std::string Name;
+    wl_display* Display = nullptr;
+};
+
+int EndOnLostDisplay(void* data, SDL_Event* event) {
+    auto& watch = *static_cast<LostDisplayWatch*>(data);
+    if (event->type == SDL_WINDOWEVENT && watch.Display == nullptr) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
+        if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+            info.subsystem == SDL_SYSWM_WAYLAND) {
+            watch.Display = info.info.wl.display;
+        }
+    } else if (event->type == SDL_QUIT && watch.Display != nullptr &&
+               wl_display_get_error(watch.Display) != 0) {
+        std::fprintf(stderr, "falvik: lost the connection to the Wayland display \"%s\"\n",
+                     watch.Name.c_str());
+        _exit(1);
+    }
+    return 1;
+}
+
+} // namespace
+
+void EndTheGameWhenTheWaylandDisplayIsLost(const std::string& display) {
+    static LostDisplayWatch watch;
+    watch.Name = display;
+    SDL_AddEventWatch(EndOnLostDisplay, &watch);
 }
 
 } // namespace falvik

@@ -120,6 +120,12 @@ void SdlWindow::Show(TPoint corner) {
         SDL_ShowWindow(Window);
         SDL_SetWindowPosition(Window, corner.X, corner.Y);
     }
+    if (Kind_ == WindowKind::Dialog && Owner_ != nullptr && Owner_->Window != nullptr) {
+        // SDL's Wayland driver makes the box's toplevel only as it is shown,
+        // and refuses the relation before: given again now, the compositor
+        // keeps the box above the game.
+        static_cast<void>(SDL_SetWindowModalFor(Window, Owner_->Window));
+    }
     Pacing_.Shown();
     UpdateRefresh();
     Invalidate();

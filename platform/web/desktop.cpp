@@ -6,6 +6,8 @@
 #include "platform/timer.h"
 #include "platform/web/embedded_fonts.h"
 #include "platform/web/keys.h"
+#include "platform/web/page_life.h"
+#include "platform/web/touch_screen.h"
 #include "platform/web/window.h"
 
 // The message loop's sleep (event_wait.js): suspends the game's code until
@@ -44,8 +46,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* desktop) {
     const PageEvent::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::PointerDown
                                  : type == EMSCRIPTEN_EVENT_MOUSEUP ? PageEvent::PointerUp
                                                                     : PageEvent::PointerMove;
-    Queue(desktop,
-          {kind, 0, false, {static_cast<int>(event->clientX), static_cast<int>(event->clientY)}});
+    Queue(desktop, {kind, 0, false,
+                    DeskPoint(static_cast<int>(event->clientX), static_cast<int>(event->clientY))});
     return EM_FALSE;
 }
 
@@ -105,11 +107,13 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 WebDesktop::~WebDesktop() {
     if (Listening_) {
         ListenToThePage(this, false);
+        ListenToThePageLife(false);
     }
 }
 
 void WebDesktop::Start() {
     ListenToThePage(this, true);
+    ListenToThePageLife(true);
     Listening_ = true;
 }
 
@@ -124,8 +128,17 @@ std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::s
 }
 
 // Sleeps until an event is queued or the deadline passes; the windows are
-// presented meanwhile, at the display's refresh.
+// presented meanwhile, at the display's refresh. Before the first wait the
+// game settles its start size on a touch screen; before each, the page's
+// life is followed (what the last event or tick changed).
 void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+    if (TForm* form = Application.MainForm()) {
+        if (!Started_) {
+            Started_ = true;
+            FillTouchScreen(*form);
+        }
+        FollowThePageLife(*form);
+    }
     if (Events.empty()) {
         if (!deadline) {
             falvik_web_wait(-1);

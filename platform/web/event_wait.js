@@ -2,10 +2,12 @@
 // (Asyncify) until an event arrives or the next timer deadline passes, and the
 // browser runs meanwhile. No busy wait: a stopped game sleeps without limit.
 //
-// Browsers hold nested setTimeout calls to about 4 ms, which would slow the
-// fastest level's 1 ms ticks to about 240 a second; scheduler.postTask keeps
-// short delays short, in whole milliseconds (a shorter delay runs at once), so
-// short sleeps go through it where the browser has it. Its alarm fires a
+// Browsers hold a setTimeout set from a timer's callback, five deep, to about
+// 4 ms, which would slow the fastest level's 1 ms ticks to about 240 a second.
+// Short sleeps go through alarms that keep short delays short, in whole
+// milliseconds (a shorter delay runs at once): scheduler.postTask where the
+// browser has it, elsewhere (WebKit) a setTimeout set from a message task,
+// which the browser does not count as nested. An alarm fires a
 // little after the delay, and the delay counts from when it is set: an alarm
 // set after the game's tick would add the tick's own time, and the alarm's
 // lateness, to every 1 ms interval. So when an alarm wakes the game for a
@@ -48,19 +50,40 @@ mergeInto(LibraryManager.library, {
             queueMicrotask(wakeUp);
         },
 
-        hasAlarms: function () {
-            return typeof scheduler === 'object' && typeof scheduler.postTask === 'function';
+        // Runs a function after a delay in whole milliseconds; made at the
+        // first alarm, from what the browser has.
+        postAlarm: null,
+
+        alarmsOfThisBrowser: function () {
+            if (typeof scheduler === 'object' && typeof scheduler.postTask === 'function') {
+                return function (run, milliseconds) {
+                    scheduler.postTask(run, {delay: milliseconds});
+                };
+            }
+            const channel = new MessageChannel();
+            const waiting = [];
+            channel.port1.onmessage = function () {
+                const [run, milliseconds] = waiting.shift();
+                setTimeout(run, milliseconds);
+            };
+            return function (run, milliseconds) {
+                waiting.push([run, milliseconds]);
+                channel.port2.postMessage(null);
+            };
         },
 
         setAlarm: function (milliseconds) {
+            if (EventWait.postAlarm === null) {
+                EventWait.postAlarm = EventWait.alarmsOfThisBrowser();
+            }
             const alarm = ++EventWait.alarms;
             EventWait.alarmAt = performance.now() + milliseconds;
-            scheduler.postTask(function () {
+            EventWait.postAlarm(function () {
                 if (alarm === EventWait.alarms) {
                     EventWait.alarmAt = null;
                     EventWait.onAlarm();
                 }
-            }, {delay: milliseconds});
+            }, milliseconds);
         },
 
         onAlarm: function () {
@@ -87,7 +110,7 @@ mergeInto(LibraryManager.library, {
                 EventWait.wake();
                 return;
             }
-            if (left >= EventWait.shortSleep || !EventWait.hasAlarms()) {
+            if (left >= EventWait.shortSleep) {
                 clearTimeout(EventWait.timer);
                 EventWait.timer = setTimeout(EventWait.wake, left);
                 return;

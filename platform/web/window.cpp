@@ -22,20 +22,21 @@ EM_JS(void, RemoveCanvas, (const char* id), {
     if (canvas) canvas.remove();
 });
 
-// The canvas holds the pixels one to one; its size on the page is the same
-// number of CSS pixels, which the page enlarges without smoothing.
+// The canvas holds the pixels one to one; its size and place on the page are
+// in game pixels, which the page's style makes whole screen pixels
+// (page/pixels.js).
 EM_JS(void, SizeCanvas, (const char* id, int width, int height), {
     const canvas = document.getElementById(UTF8ToString(id));
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    canvas.style.setProperty('--width', width);
+    canvas.style.setProperty('--height', height);
 });
 
 EM_JS(void, PlaceCanvas, (const char* id, int x, int y, bool shown), {
     const canvas = document.getElementById(UTF8ToString(id));
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
+    canvas.style.setProperty('--x', x);
+    canvas.style.setProperty('--y', y);
     canvas.hidden = !shown;
 });
 
@@ -47,8 +48,9 @@ EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height)
     if (Module.falvikFirstFrame === undefined) Module.falvikFirstFrame = performance.now();
 });
 
-EM_JS(int, DeskWidth, (), { return document.getElementById('desk').clientWidth; });
-EM_JS(int, DeskHeight, (), { return document.getElementById('desk').clientHeight; });
+// The area the game may use and a point of the page, in game pixels.
+EM_JS(void, PageArea, (int* edges), { HEAP32.set(falvikPixels.area(), edges >> 2); });
+EM_JS(int, PagePoint, (int css), { return falvikPixels.point(css); });
 
 // The page's icon: the picture drawn into a canvas and handed over as a PNG.
 EM_JS(void, SetPageIcon, (const void* rgba, int width, int height), {
@@ -124,7 +126,7 @@ void WebWindow::Hide() {
 }
 
 TRect WebWindow::DisplayArea() const {
-    return Rect(0, 0, DeskWidth(), DeskHeight());
+    return DeskArea();
 }
 
 void WebWindow::SetIcon(const TBitmap& icon) {
@@ -152,6 +154,16 @@ void WebWindow::PresentNow() {
     }
     ToRgba(Pixels, Rgba_);
     PutPixels(Id.c_str(), Rgba_.data(), Pixels.Width(), Pixels.Height());
+}
+
+TRect DeskArea() {
+    int edges[4];
+    PageArea(edges);
+    return Rect(edges[0], edges[1], edges[2], edges[3]);
+}
+
+TPoint DeskPoint(int clientX, int clientY) {
+    return TPoint{PagePoint(clientX), PagePoint(clientY)};
 }
 
 } // namespace falvik

@@ -5,14 +5,17 @@
 //
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
-// refresh; keys from the page's keyboard events (and the touch keys, which
-// send the same events); the pointer's presses, moves and releases, by which
-// the application drags the game and clicks the message box's button; the
-// page losing the keyboard or changing its size; waits until the
-// application's deadline, the browser running meanwhile. What it lacks:
-// windows of other programs, a window manager's frame, a title in a task bar
-// (the page's title stands for it), a message box of its own (the
-// application draws one, a canvas over the game).
+// refresh, each a whole number of screen pixels (page/pixels.js); keys from
+// the page's keyboard events (and from the touch controls and gestures,
+// page/touch.js, which send the same events); the pointer's presses, moves
+// and releases, by which the application drags the game and clicks the
+// message box's button; the page losing the keyboard or changing its size;
+// waits until the application's deadline, the browser running meanwhile; on a
+// touch screen, the game started as large as fits (touch_screen.h); a running
+// game paused when the page is hidden and the screen kept awake while it runs
+// (page_life.h). What it lacks: windows of other programs, a window manager's
+// frame, a title in a task bar (the page's title stands for it), a message
+// box of its own (the application draws one, a canvas over the game).
 
 #include <cstdint>
 #include <deque>
@@ -39,8 +42,8 @@ public:
     void Show(TPoint corner) override;
     void MoveTo(TPoint corner) override;
     TPoint Position() const override { return Position_; }
-    // The page's area for the game's windows (the desk, without the touch
-    // keys) is the game's whole display.
+    // The page's area for the game's windows (beside the touch controls) is
+    // the game's whole display.
     TRect DisplayArea() const override;
     TRect WorkArea() const override { return DisplayArea(); }
     void SetIcon(const TBitmap& icon) override;
@@ -57,12 +60,20 @@ private:
     std::vector<std::uint8_t> Rgba_;
 };
 
+// The page's area for the game's windows (beside the touch controls), in
+// the game pixels the windows are placed in (page/pixels.js).
+TRect DeskArea();
+
+// A point of the page (CSS pixels from its top-left corner, as the pointer's
+// events give it) in those game pixels.
+TPoint DeskPoint(int clientX, int clientY);
+
 // What the page reported, queued by its event handlers for the loop.
 struct PageEvent {
     enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Blur, Resize } What;
     TKey Key = 0;
     bool Repeat = false;
-    TPoint Point{}; // pointer events: on the desk
+    TPoint Point{}; // pointer events: on the desk, in game pixels
 };
 
 // The browser backend: it listens to the page and hands what it hears to the
@@ -82,6 +93,8 @@ public:
 
 private:
     bool Listening_ = false;
+    bool Started_ = false; // the first wait has settled the start size
+
 };
 
 } // namespace falvik

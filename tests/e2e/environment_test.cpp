@@ -9,6 +9,7 @@
 #include "support/exit_expectations.h"
 #include "support/frame_reader.h"
 #include "support/game_process.h"
+#include "support/run_command.h"
 #include "support/x_session.h"
 
 namespace falvik::e2e {
@@ -64,10 +65,50 @@ TEST(EnvironmentTest, AnUnwritableHomeChangesNothing) {
     unlink(home);
 }
 
-TEST(EnvironmentTest, CommandLineArgumentsAreIgnored) {
-    XSession x;
-    GameProcess game(FALVIK_BINARY, x.DisplayName(), {}, {"--help", "-v", "no-such-file.txt", ""});
-    ExpectNormalPlay(x, game);
+// The game's binary (or the Windows build under Wine) run with these
+// arguments and no display at all; what it wrote on one stream.
+CommandResult RunWithoutDisplay(const std::vector<std::string>& arguments, bool standardError) {
+    const std::string game = WindowsGame().value_or(FALVIK_BINARY);
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "DISPLAY",
+                                        "-u",
+                                        "WAYLAND_DISPLAY",
+                                        "sh",
+                                        "-c",
+                                        standardError ? "exec \"$0\" \"$@\" 2>&1 >/dev/null"
+                                                      : "exec \"$0\" \"$@\" 2>/dev/null",
+                                        game};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    CommandResult result = RunCommand(command);
+    if (WindowsGame()) // which ends its lines as Windows does
+        std::erase(result.Output, '\r');
+    return result;
+}
+
+TEST(CommandLineTest, HelpAndVersionNeedNoDisplayAndAnUnknownOptionIsRefused) {
+    const auto help = RunWithoutDisplay({"--help"}, false);
+    EXPECT_EQ(help.ExitStatus, 0);
+    EXPECT_EQ(help.Output.rfind("Usage: falvik [--help | --version]\n", 0), 0u) << help.Output;
+    EXPECT_NE(help.Output.find("\n  F3               pause / resume\n"), std::string::npos);
+    EXPECT_EQ(RunWithoutDisplay({"--help"}, true).Output, "");
+
+    const auto version = RunWithoutDisplay({"--version"}, false);
+    EXPECT_EQ(version.ExitStatus, 0);
+    EXPECT_EQ(version.Output, "falvik " FALVIK_VERSION "\n");
+
+    const auto unknown = RunWithoutDisplay({"--fullscreen"}, true);
+    EXPECT_EQ(unknown.ExitStatus, 2);
+    EXPECT_EQ(unknown.Output,
+              "falvik: unknown option \"--fullscreen\"; \"falvik --help\" lists the options\n");
+    EXPECT_EQ(RunWithoutDisplay({"--fullscreen"}, false).Output, "");
+
+    if (!WindowsGame()) { // a full disk, as Linux shows one
+        const auto full =
+            RunCommand({"sh", "-c", "exec \"$0\" --version >/dev/full", FALVIK_BINARY});
+        EXPECT_EQ(full.ExitStatus, 1);
+        EXPECT_EQ(full.Output, "falvik: cannot write the answer: No space left on device\n");
+    }
 }
 
 } // namespace

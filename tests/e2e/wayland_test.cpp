@@ -3,6 +3,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -236,6 +237,57 @@ TEST_F(WaylandGameTest, TheHelpMessageIsModalOverTheFallingGameAndClosesWithoutQ
     ExpectEscEndsTheGameQuietly();
 }
 
+TEST_F(WaylandGameTest, TheHelpMessageStaysAboveTheGameDraggedOverIt) {
+    W.X().Key(XK_F1);
+    std::optional<TRect> box;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            W.Screenshot(Screen);
+            box = FrameReader::FindMessageBox(Screen);
+            return box.has_value();
+        },
+        5s))
+        << "no help message";
+    // Placed where the shell likes; moved beside the game with its binding.
+    const int right = Where.Right + 20;
+    const TPoint beside{right + box->Width() <= 1024 ? right : Where.Left - 20 - box->Width(),
+                        Where.Top + 40};
+    W.Drag({box->Left + 20, box->Top + 20}, {beside.X + 20, beside.Y + 20}, true);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            W.Screenshot(Screen);
+            box = FrameReader::FindMessageBox(Screen);
+            return box && box->Left == beside.X && box->Top == beside.Y;
+        },
+        3s))
+        << "the message did not move beside the game";
+    const TRect placed = *box;
+
+    // The game dragged by its strip over a part of the box (the shell raises
+    // what it moves), and back: the box stays whole above it.
+    const int start = Where.Left;
+    const int over = placed.Left > Where.Left ? placed.Left - 100 : placed.Right - 104;
+    for (const int left : {over, start}) {
+        W.Drag({Where.Left + 10, Where.Top + 10}, {left + 10, Where.Top + 10});
+        ASSERT_TRUE(LocatedAt([&](const TRect& r) { return r.Left == left; }))
+            << "the game did not move to " << left;
+        W.Screenshot(Screen);
+        EXPECT_EQ(FrameReader::FindMessageBox(Screen), std::optional<TRect>(placed))
+            << "the game came above its help message at " << left;
+    }
+    // The box still has the keys: Esc closes it, and the game goes on.
+    W.X().Key(XK_Escape);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            W.Screenshot(Screen);
+            return !FrameReader::FindMessageBox(Screen);
+        },
+        3s))
+        << "the message did not close";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(Game->Running());
+}
+
 // Whether the X server has a window of the process mapped, with no window
 // manager to list it.
 bool HasXWindow(const XSession& x, int pid) {
@@ -284,6 +336,31 @@ void MakeDeadSocket(const std::string& path) {
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     close(fd);
+}
+
+// A compositor that goes away, ended or killed, ends a running game with one
+// line and status 1, as a lost X server does.
+TEST(WaylandLostCompositorTest, EndsTheGameWithOneLineAndStatusOne) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        WestonSession w;
+        const std::vector<std::string> environment = w.ClientEnvironment();
+        GameProcess game(FALVIK_BINARY, "", environment);
+        TBitmap screen;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                w.Screenshot(screen);
+                return FrameReader::FindGameWindow(screen).has_value();
+            },
+            10s))
+            << game.Stderr();
+        w.X().Key(XK_F2); // a running game: its timer keeps drawing
+        std::this_thread::sleep_for(300ms);
+        w.EndCompositor(signal);
+        const std::string display = environment[0].substr(environment[0].find('=') + 1);
+        ExpectOneLineAndStatusOne(game,
+                                  "lost the connection to the Wayland display \"" + display + "\"");
+    }
 }
 
 TEST(WaylandStartupTest, EveryFailureToStartSaysWhyInOneLine) {

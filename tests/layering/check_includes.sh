@@ -30,6 +30,7 @@ standard='<[a-z_0-9]+>'
 check model "$standard|\"model/[a-z_0-9]+\.h\""
 check platform "$standard|\"platform/[a-z_0-9]+\.h\""
 check window "$standard|\"(model|platform|window)/[a-z_0-9]+\.h\""
+check program "$standard|\"(platform|program)/[a-z_0-9]+\.h\""
 for backend in platform/*/; do
     name=$(basename "$backend")
     # A backend includes its system's headers (FreeType by macro), the

@@ -86,8 +86,8 @@ TEST_F(InstalledFilesTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
     EXPECT_FALSE(keys["Comment[ru]"].empty());
     EXPECT_EQ(keys["Categories"], "Game;BlocksGame;");
 
-    // No arguments: the game takes none.
-    const fs::path binary = Root.Path() / "usr/bin" / keys["Exec"];
+    // No arguments: the game starts with none. A game's program is in /usr/games.
+    const fs::path binary = Root.Path() / "usr/games" / keys["Exec"];
     struct stat info {};
     ASSERT_EQ(stat(binary.c_str(), &info), 0) << binary << " is not installed";
     EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH)) << binary;
@@ -105,6 +105,67 @@ TEST_F(InstalledFilesTest, MetainfoNamesTheProjectsVersionAuthorsAndDesktopEntry
     EXPECT_NE(xml.find("<release version=\"" FALVIK_VERSION "\""), std::string::npos) << xml;
     EXPECT_EQ(ElementText(xml, "developer_name"), AuthorsFromHelp());
     EXPECT_EQ(ElementText(xml, "launchable"), DesktopEntry().filename());
+}
+
+// What a compressed file installed under the root holds.
+std::string Uncompressed(const fs::path& path) {
+    const auto zcat = RunCommand({"zcat", path.string()});
+    EXPECT_EQ(zcat.ExitStatus, 0) << path << ": " << zcat.Output;
+    return zcat.Output;
+}
+
+TEST_F(InstalledFilesTest, TheManualPageIsSectionSixOfThisVersionAndFormatsWithoutWarnings) {
+    const fs::path page = Share() / "man/man6/falvik.6.gz";
+    const std::string source = Uncompressed(page);
+    EXPECT_EQ(
+        source.find("\n.TH FALVIK 6 \"" FALVIK_RELEASE_DATE "\" \"falvik " FALVIK_VERSION "\""),
+        source.find('\n'))
+        << source;
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "OPTIONS", "ENVIRONMENT",
+                                "FILES", "\"EXIT STATUS\""})
+        EXPECT_NE(source.find(std::string("\n.SH ") + section + "\n"), std::string::npos)
+            << section;
+
+    // As man shows it on a terminal, with groff's warnings (on stderr) in the output.
+    const auto shown = RunCommand({"env", "MANWIDTH=80", "LC_ALL=C.UTF-8", "man", "--warnings",
+                                   "-E", "UTF-8", "-l", page.string()});
+    EXPECT_EQ(shown.ExitStatus, 0) << shown.Output;
+    EXPECT_EQ(shown.Output.find("warning"), std::string::npos) << shown.Output;
+    EXPECT_NE(shown.Output.find("falvik - a falling-block puzzle game"), std::string::npos)
+        << shown.Output;
+    EXPECT_NE(shown.Output.find("--version"), std::string::npos) << shown.Output;
+}
+
+TEST_F(InstalledFilesTest, TheChangelogsTopVersionIsTheProjectsAndTheCopyrightIsMachineReadable) {
+    const fs::path doc = Share() / "doc/falvik";
+    const std::string changelog = Uncompressed(doc / "changelog.gz");
+    EXPECT_EQ(changelog, ReadFile(FALVIK_SOURCE_DIR "/CHANGELOG.md"));
+    std::smatch top;
+    ASSERT_TRUE(std::regex_search(changelog, top, std::regex("\n## ([^ \n]+)")))
+        << "no version heading in CHANGELOG.md";
+    EXPECT_EQ(top[1].str(), FALVIK_VERSION) << "CHANGELOG.md's newest version is not project()'s";
+
+    // Debian's machine-readable format: its header, one paragraph for all
+    // files, and the licence's text, each line indented, blank ones as " .".
+    const std::string copyright = ReadFile(doc / "copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\nUpstream-Name: Falvik\n",
+                              0),
+              0u)
+        << copyright;
+    EXPECT_NE(copyright.find("\n\nFiles: *\nCopyright: 2026 the Falvik developers\n"
+                             "License: Expat\n\nLicense: Expat\n Permission is hereby granted"),
+              std::string::npos)
+        << copyright;
+    std::string license = ReadFile(FALVIK_SOURCE_DIR "/LICENSE");
+    license = license.substr(license.find("Permission"));
+    std::string indented;
+    std::istringstream lines(license);
+    for (std::string line; std::getline(lines, line);)
+        indented += line.empty() ? " .\n" : " " + line + "\n";
+    EXPECT_EQ(copyright.substr(copyright.size() - std::min(indented.size(), copyright.size())),
+              indented);
+    EXPECT_FALSE(fs::exists(doc / "LICENSE")) << "the licence is in copyright, once";
 }
 
 // Every installed icon is the game's own picture, pixel for pixel.

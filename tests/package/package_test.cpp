@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,6 +118,25 @@ TEST_F(PackageTest, ControlFieldsNameTheGameItsMakersAndWhatItNeeds) {
         EXPECT_TRUE(depends.count(package)) << package << " missing from " << Field("Depends");
 }
 
+// Debian's own checker finds no error but the one that stays until the
+// project has an address to give as its maintainer's (and, for the same
+// reason, the changelog is the project's own rather than in Debian's format,
+// whose every entry ends with that address).
+TEST_F(PackageTest, LintianFindsNoErrorButTheMaintainersMissingAddress) {
+    const auto lintian = RunCommand({"lintian", Deb});
+    std::set<std::string> errors;
+    std::set<std::string> warnings;
+    const std::regex tag("^([EW]): falvik: ([a-z0-9-]+)");
+    for (const auto& line : Lines(lintian.Output)) {
+        std::smatch match;
+        if (std::regex_search(line, match, tag))
+            (match[1] == "E" ? errors : warnings).insert(match[2]);
+    }
+    EXPECT_EQ(errors, std::set<std::string>{"malformed-contact"}) << lintian.Output;
+    for (const auto& warning : warnings)
+        EXPECT_EQ(warning, "syntax-error-in-debian-changelog") << lintian.Output;
+}
+
 TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesNothing) {
     if (geteuid() != 0)
         GTEST_SKIP() << "installing the package with apt needs root (CI runs as root)";
@@ -126,7 +146,7 @@ TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesN
     // What the package holds, and which of those paths the system has already.
     std::vector<fs::path> contents;
     for (const auto& line : Lines(RunCommand({"dpkg-deb", "--contents", Deb}).Output)) {
-        fs::path path = line.substr(line.rfind(' ') + 1); // "./usr/bin/falvik"
+        fs::path path = line.substr(line.rfind(' ') + 1); // "./usr/games/falvik"
         contents.push_back(fs::path("/") / path.lexically_normal().relative_path());
     }
     std::vector<fs::path> added;
@@ -134,9 +154,9 @@ TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesN
         if (!fs::exists(path))
             added.push_back(path);
     const auto binary = std::find_if(contents.begin(), contents.end(), [](const fs::path& path) {
-        return path.filename() == "falvik" && path.parent_path().filename() == "bin";
+        return path == "/usr/games/falvik";
     });
-    ASSERT_NE(binary, contents.end()) << "no bin/falvik in the package";
+    ASSERT_NE(binary, contents.end()) << "no /usr/games/falvik in the package";
     const auto entry = std::find_if(contents.begin(), contents.end(), [](const fs::path& path) {
         return path.extension() == ".desktop";
     });

@@ -69,12 +69,16 @@ WestonSession::~WestonSession() {
     Stop();
 }
 
-void WestonSession::Stop() {
+void WestonSession::EndCompositor(int signal) {
     if (WestonPid_ > 0) {
-        kill(WestonPid_, SIGTERM);
+        kill(WestonPid_, signal);
         waitpid(WestonPid_, nullptr, 0);
         WestonPid_ = -1;
     }
+}
+
+void WestonSession::Stop() {
+    EndCompositor(SIGTERM);
     std::error_code ignored;
     std::filesystem::remove_all(RuntimeDirectory_, ignored);
 }

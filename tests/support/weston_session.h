@@ -36,6 +36,10 @@ public:
     // window.
     void Drag(TPoint from, TPoint to, bool withSuper = false) const;
 
+    // Ends the compositor with a signal, as a crash (SIGKILL) or a logout
+    // (SIGTERM) would, and waits until it has gone.
+    void EndCompositor(int signal);
+
     // The height of the shell's panel at the top of the output.
     static constexpr int PanelHeight = 32;
 

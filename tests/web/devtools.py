@@ -1,12 +1,10 @@
 """Headless Chromium driven through its DevTools protocol.
 
-A fresh browser with a private profile, one page, and the few commands the
-tests and the benchmark need: navigate, evaluate script, press keys and move
-the mouse as the browser's own input pipeline delivers them, read a canvas
-back. Everything started here is stopped by close(), also on errors.
+A fresh browser with a private profile and one page (the interface of
+browser.py); send() runs any other DevTools command. Everything started here
+is stopped by close(), also on errors.
 """
 
-import base64
 import json
 import os
 import shutil
@@ -18,8 +16,10 @@ import urllib.request
 
 import websocket
 
+from browser import Browser, BrowserError
 
-class DevToolsError(RuntimeError):
+
+class DevToolsError(BrowserError):
     pass
 
 
@@ -42,10 +42,12 @@ KEYS = {
 }
 
 
-class Chromium:
+class Chromium(Browser):
     """One headless Chromium with one page."""
 
-    def __init__(self, width=1024, height=768):
+    name = "chromium"
+
+    def __init__(self, width=1024, height=768, touch=False):
         self._profile = tempfile.mkdtemp(prefix="falvik-chromium-")
         command = [
             os.environ.get("FALVIK_CHROMIUM", "chromium"),
@@ -73,11 +75,15 @@ class Chromium:
             stderr=subprocess.DEVNULL,
             start_new_session=True,
         )
+        self.session_leader = self._process.pid
         self._socket = None
         self._next_id = 0
         self.events = []
         try:
             self._connect()
+            if touch:
+                self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                self.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
         except BaseException:
             self.close()
             raise
@@ -149,15 +155,6 @@ class Chromium:
             raise DevToolsError("script failed: %s" % result["exceptionDetails"])
         return result["result"].get("value")
 
-    def wait_until(self, expression, limit=10.0):
-        """Polls a script expression until it is true; False if it never was."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return True
-            time.sleep(0.02)
-        return False
-
     def key_down(self, name, repeat=False):
         key, code = KEYS[name]
         self.send(
@@ -174,10 +171,6 @@ class Chromium:
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=name,
                   windowsVirtualKeyCode=code)
 
-    def key(self, name):
-        self.key_down(name)
-        self.key_up(name)
-
     def mouse(self, kind, x, y, buttons=0):
         """kind: mouseMoved, mousePressed or mouseReleased, at page (x, y)."""
         params = {"type": kind, "x": x, "y": y, "buttons": buttons}
@@ -190,28 +183,13 @@ class Chromium:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
         self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
-    def canvas_pixels(self, selector):
-        """A canvas's pixels: (width, height, a list of 0xRRGGBB by rows)."""
-        script = """(() => {
-            const canvas = document.querySelector(%s);
-            const data = canvas.getContext('2d')
-                .getImageData(0, 0, canvas.width, canvas.height).data;
-            let text = '';
-            for (let i = 0; i < data.length; i += 0x8000)
-                text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-            return [canvas.width, canvas.height, btoa(text)];
-        })()""" % json.dumps(selector)
-        width, height, encoded = self.evaluate(script)
-        raw = base64.b64decode(encoded)
-        pixels = [
-            (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 4)
-        ]
-        return width, height, pixels
-
-    def renderer_cpu_seconds(self):
-        """The page's own script and task time so far, from its metrics."""
-        metrics = self.send("Performance.getMetrics")["metrics"]
-        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+    def navigate_without_webassembly(self, url):
+        script = self.send("Page.addScriptToEvaluateOnNewDocument",
+                           source="delete window.WebAssembly;")["identifier"]
+        try:
+            self.navigate(url)
+        finally:
+            self.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
     def close(self):
         if self._socket is not None:
@@ -234,9 +212,3 @@ class Chromium:
             except ProcessLookupError:
                 pass
         shutil.rmtree(self._profile, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()

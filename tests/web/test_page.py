@@ -1,14 +1,16 @@
-"""The browser build played in a real headless Chromium, as a player plays it.
+"""The browser build played in a real browser, as a player plays it.
 
-The page is served on 127.0.0.1 by scripts/serve-web; keys and the mouse go
-through the browser's own input pipeline (DevTools Input events); what the
-game shows is read back from its canvas. The same scenario as the Linux and
-Wine end-to-end tests, and the frames of a replay compared with the Linux
-build's pixel for pixel.
+The page is served on 127.0.0.1 by scripts/serve-web and opened in one
+browser of the engine FALVIK_BROWSER names (chromium, firefox or webkit; see
+engines.py), shared by all the steps. Keys and the mouse go through the
+browser's own input pipeline; what the game shows is read back from its
+canvas. The same scenario as the Linux and Wine end-to-end tests, and the
+frames of a replay compared with the Linux build's pixel for pixel. A step
+that the engine's automation cannot perform is skipped, with the reason.
 
-Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
-FALVIK_SERVE_WEB, the serving script; FALVIK_LINUX_FRAMES, the program that
-plays the same replay on the Linux build.
+Environment (set by CTest): FALVIK_BROWSER, the engine; FALVIK_WEB_PAGE, the
+page's folder; FALVIK_SERVE_WEB, the serving script; FALVIK_LINUX_FRAMES, the
+program that plays the same replay on the Linux build.
 """
 
 import os
@@ -18,7 +20,8 @@ import tempfile
 import time
 import unittest
 
-from devtools import Chromium
+from browser import Unsupported
+from engines import start_browser
 
 BLACK = 0x000000
 WELL_LEFT = 5 + 1
@@ -88,20 +91,41 @@ class PageServer:
         self._process.stdout.close()
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer()
-        try:
-            cls.browser = Chromium()
-        except BaseException:
-            cls.server.stop()
-            raise
+ENGINE = os.environ.get("FALVIK_BROWSER", "chromium")
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.stop()
+# One server and one browser for all the steps: a browser's start is the
+# slowest part of a step, and every step opens the page afresh.
+server = browser = None
+
+
+def setUpModule():
+    global server, browser
+    server = PageServer()
+    try:
+        browser = start_browser(ENGINE)
+    except BaseException:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    try:
+        browser.close()
+    finally:
+        server.stop()
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.browser, self.server = browser, server
+
+    def unless_unsupported(self, step, *arguments, **options):
+        """Performs a step, or skips the test where the engine's automation
+        cannot perform it, saying why."""
+        try:
+            return step(*arguments, **options)
+        except Unsupported as reason:
+            self.skipTest(str(reason))
 
     def open_page(self, query=""):
         self.browser.navigate(self.server.url + query)
@@ -161,6 +185,9 @@ class StartTest(PageTest):
             browser.evaluate("getComputedStyle(document.querySelector('canvas')).imageRendering"),
             "pixelated",
         )
+        self.assertEqual(browser.evaluate(
+            "performance.getEntriesByType('resource')"
+            ".filter(e => e.name.endsWith('/falvik.wasm')).length"), 1, "downloaded once")
         frame = self.frame()
         self.assertEqual((frame.width, frame.height), (204, 282))
         for i in range(204):  # the title gradient's top row, exactly
@@ -173,25 +200,16 @@ class StartTest(PageTest):
         time.sleep(0.3)
         self.assertEqual(self.frame().filled_cells(), set())
 
-    def test_without_webassembly_or_script_the_page_says_what_is_missing(self):
-        browser = self.browser
-        script = browser.send(
-            "Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;"
-        )["identifier"]
-        try:
-            browser.navigate(self.server.url)
-            self.assertIn("WebAssembly", browser.evaluate("document.body.innerText"))
-        finally:
-            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
-        browser.send("Emulation.setScriptExecutionDisabled", value=True)
-        try:
-            browser.navigate(self.server.url)
-            html = browser.send(
-                "DOM.getOuterHTML", nodeId=browser.send("DOM.getDocument")["root"]["nodeId"]
-            )["outerHTML"]
-            self.assertIn("нужен JavaScript", html)
-        finally:
-            browser.send("Emulation.setScriptExecutionDisabled", value=False)
+    def test_without_script_the_page_says_it_needs_script(self):
+        self.assertIn("Для игры нужен JavaScript",
+                      self.browser.page_text_without_script(self.server.url))
+        # Where script runs, the page does not say so.
+        self.assertNotIn("JavaScript", self.browser.evaluate("document.body.innerText"))
+
+    def test_without_webassembly_the_page_says_what_is_missing(self):
+        self.unless_unsupported(self.browser.navigate_without_webassembly, self.server.url)
+        self.assertIn("не хватает WebAssembly", self.browser.evaluate("document.body.innerText"))
+        self.assertEqual(self.browser.evaluate("document.querySelectorAll('canvas').length"), 0)
 
 
 class PlayTest(PageTest):
@@ -231,31 +249,50 @@ class PlayTest(PageTest):
             self.browser.key_down(key)
             if key == "F1":  # the help message: closed again
                 self.browser.key_up(key)
+        # The others stay down: Esc would end the game as it is let go.
         self.assertEqual(
             self.browser.evaluate("keptFromBrowser"),
             ["F1:true", "Escape:true", "F3:true", "F7:true", "ArrowDown:true"],
         )
 
+    def test_a_held_arrow_repeats(self):
+        self.open_page()
+        self.start_game()
+        self.browser.key("F3")
+        time.sleep(0.1)
+        start = self.frame().filled_cells()
+        self.browser.key_down("ArrowLeft")
+        for _ in range(2):
+            self.unless_unsupported(self.browser.key_down, "ArrowLeft", True)
+        self.browser.key_up("ArrowLeft")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == {(c - 3, r) for c, r in start}))
+
     def test_a_whole_game_is_played_to_its_end(self):
         self.open_page()
         self.start_game()
         scored = over = False
-        for press in range(3000):
-            self.browser.key_down("ArrowDown", repeat=press > 0)
-            if press % 20 == 0:
-                frame = self.frame()
-                empty = not frame.filled_cells()
-                scored = scored or not empty
-                over = scored and empty
-                if over:
-                    break
+        for _ in range(150):
+            self.browser.press("ArrowDown", 20)
+            frame = self.frame()
+            empty = not frame.filled_cells()
+            scored = scored or not empty
+            over = scored and empty
+            if over:
+                break
         self.assertTrue(over, "the game did not end")
         self.assertTrue(self.frame().preview_has_figure())
-        self.browser.key_up("ArrowDown")
         time.sleep(1.5)  # a stopped game: nothing enters, the arrows are ignored
         self.browser.key("ArrowDown")
         self.assertEqual(self.frame().filled_cells(), set())
         self.start_game()
+
+    def test_at_the_fastest_speed_the_game_falls_to_its_end_by_itself(self):
+        # 1 ms ticks: the fall timer's short alarms, whichever the engine has.
+        self.open_page()
+        self.start_game()
+        self.browser.press("F4", 10)
+        self.assertTrue(self.shows(lambda f: not f.filled_cells(), 10), "the game did not end")
+        self.assertEqual(self.browser.evaluate("Module.falvikErrors"), [])
 
     def test_esc_ends_the_game_and_the_page_says_how_to_start_again(self):
         self.open_page()
@@ -264,7 +301,7 @@ class PlayTest(PageTest):
         self.assertTrue(self.browser.wait_until("!document.getElementById('notice').hidden"))
         self.assertEqual(
             self.browser.evaluate("document.getElementById('notice').textContent"),
-            "Игра закрыта. Чтобы начать заново, обновите страницу.",
+            "Игра закрыта.",
         )
         self.assertEqual(self.browser.evaluate("document.querySelectorAll('canvas').length"), 0)
         self.assertEqual(self.browser.evaluate("Module.falvikErrors"), [])
@@ -348,10 +385,10 @@ class WindowTest(PageTest):
 
 
 class TouchTest(PageTest):
-    def test_on_a_touch_screen_buttons_below_the_game_send_its_keys(self):
-        browser = self.browser
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        browser.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
+    def test_on_a_touch_screen_buttons_beside_the_game_send_its_keys(self):
+        # A browser of its own: a touch screen is the device's, from the start.
+        browser = self.unless_unsupported(start_browser, ENGINE, touch=True)
+        self.browser = browser
         try:
             self.open_page()
             self.assertTrue(browser.evaluate("matchMedia('(pointer: coarse)').matches"))
@@ -359,15 +396,18 @@ class TouchTest(PageTest):
             buttons = browser.evaluate(
                 "[...document.querySelectorAll('#touch button')].map(b => {"
                 " const r = b.getBoundingClientRect();"
-                " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2, r.top]; })"
+                " return [b.dataset.key, r.left + r.width / 2, r.top + r.height / 2,"
+                " [r.left, r.top, r.right, r.bottom]]; })"
             )
             self.assertEqual(
-                [b[0] for b in buttons],
-                ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
-                 "F4", "F7", "F8", "Escape"],
+                sorted(b[0] for b in buttons),
+                sorted(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
+                        "F4", "F7", "F8", "Escape"]),
             )
-            for _, _, _, button_top in buttons:  # nothing over the game's frame
-                self.assertGreaterEqual(button_top, game[1] + game[3])
+            left, top, width, height = game
+            for _, _, _, (b_left, b_top, b_right, b_bottom) in buttons:  # none over the game
+                self.assertTrue(b_right <= left or b_left >= left + width
+                                or b_bottom <= top or b_top >= top + height)
             where = {code: (x, y) for code, x, y, _ in buttons}
 
             def tap(code, hold=0.0):
@@ -386,8 +426,7 @@ class TouchTest(PageTest):
             tap("ArrowRight", hold=0.8)  # held: repeats until the wall
             self.assertTrue(self.shows(lambda f: max(c for c, _ in f.filled_cells()) == 9))
         finally:
-            browser.send("Emulation.setEmitTouchEventsForMouse", enabled=False)
-            browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+            browser.close()
 
 
 # The replay both builds play: a game started and paused, figures moved,

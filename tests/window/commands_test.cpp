@@ -131,6 +131,23 @@ TEST_F(CommandsTest, F3PausesAndResumesWithTheSameInterval) {
     EXPECT_EQ(Form->tmrTimer.Interval(), 901u);
 }
 
+// What a desktop asks the game (to keep the screen awake, to pause a hidden
+// page): running from F2 to the pause, again after it, and not after the end.
+TEST_F(CommandsTest, TheGameRunsFromF2ToThePauseAndToItsEnd) {
+    EXPECT_FALSE(Form->Running());
+    KeyUp(VK_F2);
+    EXPECT_TRUE(Form->Running());
+    KeyUp(VK_F3);
+    EXPECT_FALSE(Form->Running());
+    KeyUp(VK_F3);
+    EXPECT_TRUE(Form->Running());
+    BlockTheEntry();
+    CurFigure = SquareAboveTheBlock();
+    Tick(); // the game ends
+    ASSERT_TRUE(Stopped);
+    EXPECT_FALSE(Form->Running());
+}
+
 TEST_F(CommandsTest, WhilePausedTheDownArrowLandsAndCanEndTheGame) {
     KeyUp(VK_F2);
     KeyUp(VK_F3);

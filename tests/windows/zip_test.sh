@@ -31,7 +31,14 @@ for text in LICENSE.txt README.txt; do
         fail "$text does not end its lines as Windows does"
 done
 cmp -s <(tr -d '\r' <"$folder/LICENSE.txt") "$license" || fail "LICENSE.txt is not the licence"
-grep -q "^Falvik $version"$'\r$' "$folder/README.txt" || fail "README.txt does not name the version"
+# A UTF-8 byte-order mark, so that every Notepad reads the Cyrillic line as
+# UTF-8; then the title with the version, underlined to its length.
+[[ "$(head -c 3 "$folder/README.txt" | od -An -tx1 | tr -d ' ')" == efbbbf ]] ||
+    fail "README.txt does not begin with a UTF-8 byte-order mark"
+title="Falvik $version"
+[[ "$(head -n 2 "$folder/README.txt" | tail -c +4 | tr -d '\r')" == "$title"$'\n'"${title//?/=}" ]] ||
+    fail "README.txt's first lines are not the title with the version, underlined to its length"
+grep -q '^© 2026 ' "$folder/README.txt" || fail "README.txt does not end with its copyright line"
 grep -q '^  F7 / F8 *smaller / larger window' "$folder/README.txt" || fail "README.txt does not list the keys"
 
 "$check_executable" "$folder/falvik.exe" "$icons" "$version" "$authors" || failed=1

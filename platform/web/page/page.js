@@ -1,115 +1,132 @@
 // The page around the game: it checks that the browser can run it, hands the
 // game the settings of its address, says when the game has ended or could not
-// start, and on touch screens offers buttons that send the game's keys.
+// start, offers to play again after the game was closed, and keeps the
+// page's files for playing without a network (sw.js).
 'use strict';
 
 (function () {
     const notice = document.getElementById('notice');
+    const again = document.getElementById('again');
+    const desk = document.getElementById('desk');
     function say(text) {
         notice.textContent = text;
         notice.hidden = false;
     }
+
+    // No menu of the browser's over the game ("Save image as…").
+    document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
     if (typeof WebAssembly !== 'object') {
         say('Этому браузеру не хватает WebAssembly: без него игра не запускается.');
         return;
     }
 
-    const query = new URLSearchParams(location.search);
-    const errors = [];
-    window.Module = {
-        preRun: [function () {
-            // For replays and measurements: ?seed=N starts the random
-            // generator at N, ?timer-statistics counts the timer's ticks.
-            if (query.has('seed')) {
-                ENV.FALVIK_SEED = query.get('seed');
+    // The game's WebAssembly, fetched and compiled once: a game played again
+    // after Esc starts from it without loading anything. A file that cannot
+    // be fetched or compiled is named in one line; the details go to the
+    // console.
+    let compiled = null;
+    function compile() {
+        if (compiled !== null) {
+            return compiled;
+        }
+        function fail(text) {
+            return function (error) {
+                console.error(error);
+                say(text);
+                throw error;
+            };
+        }
+        const unloaded = fail('Не удалось загрузить игру (falvik.wasm).');
+        // index.html began the download before the style sheet could hold
+        // scripts back; the fetch here is for a page opened without it.
+        const download = window.falvikWasm || fetch('falvik.wasm', {credentials: 'same-origin'});
+        compiled = download.catch(unloaded).then(function (response) {
+            if (!response.ok) {
+                unloaded(new Error('falvik.wasm: HTTP ' + response.status));
             }
-            if (query.has('timer-statistics')) {
-                ENV.FALVIK_TIMER_STATISTICS = '1';
-            }
-        }],
-        print: function (line) {
-            console.log(line);
-        },
-        printErr: function (line) {
-            errors.push(line);
-            console.error(line);
-        },
-        // Lines the game wrote on stderr, for the tests and measurements.
-        falvikErrors: errors,
-        onExit: function (status) {
-            document.getElementById('desk').hidden = true;
-            say(status === 0
-                ? 'Игра закрыта. Чтобы начать заново, обновите страницу.'
-                : 'Игра не смогла работать: ' + errors.join(' '));
-        },
-        onAbort: function (what) {
-            document.getElementById('desk').hidden = true;
-            say('Игра остановилась из-за ошибки: ' + (errors.join(' ') || what));
-        },
-    };
+            // A host that names the file's type wrongly defeats compiling
+            // while it downloads, not compiling.
+            const copy = response.clone();
+            return WebAssembly.compileStreaming(response).catch(function () {
+                return copy.arrayBuffer().then(WebAssembly.compile);
+            }).catch(fail('Игра не запускается: файл falvik.wasm повреждён.'));
+        });
+        compiled.catch(function () {}); // reported above
+        return compiled;
+    }
 
+    const query = new URLSearchParams(location.search);
+
+    function start() {
+        const errors = [];
+        const module = {
+            preRun: [function (module) {
+                // For replays and measurements: ?seed=N starts the random
+                // generator at N, ?timer-statistics counts the timer's ticks.
+                if (query.has('seed')) {
+                    module.ENV.FALVIK_SEED = query.get('seed');
+                }
+                if (query.has('timer-statistics')) {
+                    module.ENV.FALVIK_TIMER_STATISTICS = '1';
+                }
+            }],
+            instantiateWasm: function (imports, receive) {
+                compile().then(function (wasm) {
+                    return WebAssembly.instantiate(wasm, imports);
+                }).then(receive, function () {});
+                return {}; // the exports arrive through receive
+            },
+            print: function (line) {
+                console.log(line);
+            },
+            printErr: function (line) {
+                errors.push(line);
+                console.error(line);
+            },
+            // Lines the game wrote on stderr, for the tests and measurements.
+            falvikErrors: errors,
+            onExit: function (status) {
+                desk.hidden = true;
+                if (status === 0) {
+                    say('Игра закрыта.');
+                    again.hidden = false;
+                } else {
+                    say('Игра не смогла работать: ' + errors.join(' '));
+                }
+            },
+            onAbort: function (what) {
+                desk.hidden = true;
+                say('Игра остановилась из-за ошибки: ' + (errors.join(' ') || what));
+            },
+        };
+        window.Module = module;
+        createFalvik(module);
+    }
+
+    again.addEventListener('click', function () {
+        again.hidden = true;
+        notice.hidden = true;
+        desk.hidden = false;
+        start();
+    });
+
+    compile();
     const script = document.createElement('script');
     script.src = 'falvik.js';
+    script.onload = start;
     script.onerror = function () {
         say('Не удалось загрузить игру (falvik.js).');
     };
     document.body.appendChild(script);
 
-    if (matchMedia('(pointer: coarse)').matches) {
-        addTouchKeys();
-    }
-
-    // The buttons send the same keys as a keyboard: an arrow is pressed while
-    // the finger is down and repeats as a held key does; a command acts when
-    // the finger is lifted, as its key does on release.
-    function addTouchKeys() {
-        const keys = [
-            ['←', 'ArrowLeft'], ['↑', 'ArrowUp'], ['→', 'ArrowRight'], ['↓', 'ArrowDown'],
-            ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'],
-            ['F4', 'F4'], ['F7', 'F7'], ['F8', 'F8'], ['Esc', 'Escape'],
-        ];
-        const repeatDelay = 400;
-        const repeatInterval = 50;
-        const panel = document.getElementById('touch');
-        for (const [label, code] of keys) {
-            const button = document.createElement('button');
-            button.type = 'button';
-            button.textContent = label;
-            button.dataset.code = code;
-            let repeat = null;
-            let held = false;
-            function send(type, isRepeat) {
-                window.dispatchEvent(new KeyboardEvent(type, {
-                    key: code, code: code, repeat: isRepeat, bubbles: true, cancelable: true,
-                }));
-            }
-            function release() {
-                if (!held) {
-                    return;
-                }
-                held = false;
-                clearTimeout(repeat);
-                clearInterval(repeat);
-                send('keyup', false);
-            }
-            button.addEventListener('pointerdown', function (event) {
-                event.preventDefault();
-                button.setPointerCapture(event.pointerId);
-                held = true;
-                send('keydown', false);
-                if (code.startsWith('Arrow')) {
-                    repeat = setTimeout(function () {
-                        repeat = setInterval(function () { send('keydown', true); }, repeatInterval);
-                    }, repeatDelay);
-                }
+    // Served from HTTPS or this machine, the page keeps its files for
+    // playing without a network; elsewhere it plays as it is.
+    if ('serviceWorker' in navigator) {
+        addEventListener('load', function () {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.warn('The page cannot be kept for playing offline:', error);
             });
-            button.addEventListener('pointerup', release);
-            button.addEventListener('pointercancel', release);
-            button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-            panel.appendChild(button);
-        }
-        panel.hidden = false;
-        document.body.classList.add('touch');
+        });
     }
 })();

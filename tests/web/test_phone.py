@@ -1,0 +1,557 @@
+"""The browser build on phones, tablets and scaled desktops, in headless Chromium.
+
+The screens are emulated through DevTools (size, device-pixel ratio, touch);
+fingers go through the browser's own input pipeline (Input.dispatchTouchEvent)
+and what the game shows is read back from its canvas and from screenshots at
+the device's resolution. One browser serves every test; the tests of the
+service worker each serve their own copy of the page, on an origin of its own.
+
+Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
+FALVIK_SERVE_WEB, the serving script.
+"""
+
+import base64
+import io
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+from devtools import Chromium
+
+BACKGROUND = (0x30, 0x30, 0x30)
+COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше", "Выход"]
+PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
+
+
+class PageServer:
+    """scripts/serve-web on a free port for a folder, stopped by stop(); the
+    paths it was asked for, from its log."""
+
+    def __init__(self, folder):
+        self._log = tempfile.TemporaryFile(mode="w+")
+        self._process = subprocess.Popen(
+            [os.environ["FALVIK_SERVE_WEB"], "0", folder],
+            stdout=subprocess.PIPE,
+            stderr=self._log,
+            text=True,
+        )
+        match = re.search(r"(http://127\.0\.0\.1:\d+/)", self._process.stdout.readline())
+        if match is None:
+            self.stop()
+            raise RuntimeError("serve-web printed no address")
+        self.url = match.group(1)
+
+    def requested(self):
+        self._log.seek(0)
+        return re.findall(r'"GET (\S+) HTTP', self._log.read())
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            self._process.wait(timeout=10)
+        self._process.stdout.close()
+        self._log.close()
+
+
+def setUpModule():
+    global server, browser
+    server = PageServer(os.environ["FALVIK_WEB_PAGE"])
+    try:
+        browser = Chromium()
+    except BaseException:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    browser.close()
+    server.stop()
+
+
+class Screen:
+    """An emulated screen: CSS size, device-pixel ratio, touch or not."""
+
+    def __init__(self, name, width, height, ratio, touch):
+        self.name, self.width, self.height, self.ratio, self.touch = (
+            name, width, height, ratio, touch)
+
+    def __enter__(self):
+        browser.send("Emulation.setDeviceMetricsOverride", width=self.width,
+                     height=self.height, deviceScaleFactor=self.ratio, mobile=self.touch)
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=self.touch,
+                     maxTouchPoints=5)
+        return self
+
+    def __exit__(self, *exception):
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+        browser.send("Emulation.clearDeviceMetricsOverride")
+
+
+PHONE = Screen("phone, portrait", 390, 844, 3, True)
+PHONE_LYING = Screen("phone, landscape", 844, 390, 3, True)
+TABLET = Screen("tablet", 820, 1180, 2, True)
+
+
+class PhoneTest(unittest.TestCase):
+    def open_page(self, url=None, query=""):
+        browser.navigate((url or server.url) + query)
+        self.assertTrue(
+            browser.wait_until("window.Module && Module.falvikFirstFrame !== undefined"),
+            "no first frame: %s" % browser.evaluate("document.body.innerText"),
+        )
+
+    def box(self, selector="canvas.form"):
+        """An element's box on the page in CSS pixels: left, top, right, bottom."""
+        return browser.evaluate(
+            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+            " return [r.left, r.top, r.right, r.bottom]; })()" % json.dumps(selector))
+
+    def buttons(self):
+        """The visible touch buttons: label, aria-label and box."""
+        return browser.evaluate(
+            "[...document.querySelectorAll('#touch button')].filter(b => b.offsetParent)"
+            ".map(b => { const r = b.getBoundingClientRect();"
+            " return [b.textContent, b.getAttribute('aria-label'),"
+            " [r.left, r.top, r.right, r.bottom]]; })")
+
+    def canvas_image(self, selector="canvas.form"):
+        width, height, encoded = browser.evaluate(
+            """(() => {
+                const canvas = document.querySelector(%s);
+                const data = canvas.getContext('2d')
+                    .getImageData(0, 0, canvas.width, canvas.height).data;
+                let text = '';
+                for (let i = 0; i < data.length; i += 0x8000)
+                    text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+                return [canvas.width, canvas.height, btoa(text)];
+            })()""" % json.dumps(selector))
+        return Image.frombytes("RGBA", (width, height), base64.b64decode(encoded)).convert("RGB")
+
+    def screenshot(self):
+        data = browser.send("Page.captureScreenshot", format="png")["data"]
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def cells(self, scale):
+        """The well's filled cells, read from the canvas at a size factor."""
+        frame = self.canvas_image()
+        cell = int(12 * scale)
+        left, top = int(5 * scale) + 1, int(35 * scale) + 1
+        return {
+            (c, r)
+            for c in range(10)
+            for r in range(20)
+            if frame.getpixel((left + cell * c + cell // 2, top + cell * r + cell // 2))
+            != (0, 0, 0)
+        }
+
+    def shows(self, check, limit=3.0):
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if check():
+                return True
+            time.sleep(0.03)
+        return False
+
+    def touch(self, kind, *points):
+        browser.send("Input.dispatchTouchEvent", type=kind,
+                     touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+
+    def tap(self, x, y, hold=0.0):
+        self.touch("touchStart", (x, y))
+        time.sleep(hold)
+        self.touch("touchEnd")
+
+    def swipe(self, x, y, dx, dy, steps=8, hold=0.0):
+        self.touch("touchStart", (x, y))
+        for step in range(1, steps + 1):
+            self.touch("touchMove", (x + dx * step / steps, y + dy * step / steps))
+            time.sleep(0.01)
+        time.sleep(hold)
+        self.touch("touchEnd")
+
+    def tap_button(self, label, hold=0.0):
+        left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == label)
+        self.tap((left + right) / 2, (top + bottom) / 2, hold)
+
+
+def inside(inner, outer):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1]
+            and inner[2] <= outer[2] and inner[3] <= outer[3])
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+class ScreensTest(PhoneTest):
+    # The screen, and the game's start size there (its window's width).
+    CASES = [
+        (PHONE, 304),  # size 1.5: 2 would be 404 wide
+        (PHONE_LYING, 204),  # 1.5 would be 422 high
+        (TABLET, 704),  # 3.5
+        (Screen("desktop at 100 %", 1000, 800, 1, False), 204),
+        (Screen("desktop at 125 %", 1000, 800, 1.25, False), 204),
+        (Screen("desktop at 150 %", 1000, 800, 1.5, False), 204),
+        (Screen("desktop at 200 %", 1000, 800, 2, False), 204),
+    ]
+
+    def test_the_game_starts_as_large_as_fits_beside_controls_in_whole_screen_pixels(self):
+        for screen, width in self.CASES:
+            with self.subTest(screen.name), screen:
+                self.open_page()
+                game = self.box()
+                area = self.box("#area")
+                pixel = max(1, math.floor(screen.ratio)) / screen.ratio  # CSS px
+                self.assertEqual(browser.evaluate("document.querySelector('canvas.form').width"),
+                                 width)
+                self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=1 / 32)
+                self.assertTrue(inside(game, area), (game, area))
+                # Centred in the area, to the game pixel.
+                self.assertLessEqual(abs((game[0] - area[0]) - (area[2] - game[2])), 2 * pixel)
+                self.assertLessEqual(abs((game[1] - area[1]) - (area[3] - game[3])), 2 * pixel)
+                self.check_the_controls(screen, game)
+                self.check_whole_screen_pixels(screen, game)
+                if screen.touch:
+                    # As large as fits: the game's own F8 refuses the next size.
+                    self.tap_button("Больше")
+                    time.sleep(0.3)
+                    self.assertEqual(
+                        browser.evaluate("document.querySelector('canvas.form').width"), width)
+
+    def test_the_pixels_follow_a_change_of_the_ratio(self):
+        # The browser zoomed out: the same screen pixels, more CSS pixels. The
+        # game keeps its place in game pixels, here well inside the page.
+        with Screen("desktop at 300 %", 800, 600, 3, False):
+            self.open_page()
+            for ratio in (1.25, 1.5):
+                screen = Screen("zoomed to %s" % ratio, round(2400 / ratio),
+                                round(1800 / ratio), ratio, False)
+                with self.subTest(screen.name):
+                    screen.__enter__()
+                    # Headless Chromium updates the rendering, where media
+                    # queries report their changes, only when asked to.
+                    self.assertTrue(self.shows(lambda: browser.evaluate(
+                        "new Promise(r => requestAnimationFrame(r)).then(() =>"
+                        " getComputedStyle(document.documentElement)"
+                        ".getPropertyValue('--game-scale') == %r)" % (int(ratio) / ratio),
+                        await_promise=True)))
+                    self.check_whole_screen_pixels(screen, self.box())
+
+    def check_the_controls(self, screen, game):
+        buttons = self.buttons()
+        if not screen.touch:
+            self.assertEqual(buttons, [])
+            return
+        self.assertEqual([b[1] for b in buttons], PAD + COMMANDS)
+        for text, label, (left, top, right, bottom) in buttons:
+            if label in COMMANDS:
+                self.assertEqual(text, label)  # labelled by what it does
+            self.assertGreaterEqual(right - left, 44, label)
+            self.assertGreaterEqual(bottom - top, 44, label)
+            self.assertFalse(overlap(game, (left, top, right, bottom)), label)
+            self.assertTrue(inside((left, top, right, bottom),
+                                   (0, 0, screen.width, screen.height)), label)
+            if screen.width < screen.height:  # standing: below the game
+                self.assertGreaterEqual(top, game[3], label)
+            elif label in PAD:  # lying: the pad on the left, the commands right
+                self.assertLessEqual(right, game[0], label)
+            else:
+                self.assertGreaterEqual(left, game[2], label)
+
+    def check_whole_screen_pixels(self, screen, game):
+        """The screenshot at the device's resolution shows the canvas enlarged
+        by the whole number k, its edges sharp against the page."""
+        k = max(1, math.floor(screen.ratio))
+        canvas = self.canvas_image()
+        expected = Image.new("RGB", (canvas.width * k + 2, canvas.height * k + 2), BACKGROUND)
+        expected.paste(canvas.resize((canvas.width * k, canvas.height * k), Image.NEAREST),
+                       (1, 1))
+        x, y = round(game[0] * screen.ratio), round(game[1] * screen.ratio)
+        shot = self.screenshot().crop((x - 1, y - 1, x - 1 + expected.width,
+                                       y - 1 + expected.height))
+        difference = ImageChops.difference(shot, expected)
+        differing = sum(1 for p in difference.getdata() if p != (0, 0, 0))
+        self.assertEqual(differing, 0, "first difference in %s" % (difference.getbbox(),))
+
+
+class TouchTest(PhoneTest):
+    SCALE = 1.5  # the phone's start size
+
+    def setUp(self):
+        PHONE.__enter__()
+        self.addCleanup(PHONE.__exit__)
+        self.open_page(query="?seed=7")
+        self.game = self.box()
+        self.middle = ((self.game[0] + self.game[2]) / 2, (self.game[1] + self.game[3]) / 2)
+        self.cell = (self.game[2] - self.game[0]) / 17
+
+    def start_paused(self):
+        self.tap_button("Новая игра")
+        self.assertTrue(self.shows(lambda: len(self.cells(self.SCALE)) == 4))
+        self.tap_button("Пауза")
+        time.sleep(0.2)
+        return self.cells(self.SCALE)
+
+    def test_a_tap_turns_the_figure_and_swipes_move_and_drop_it(self):
+        start = self.start_paused()
+        self.tap(*self.middle)
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) != start), "no turn")
+        for _ in range(3):  # four turns in all: the figure as it was
+            browser.key("ArrowUp")
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == start))
+
+        def shifted(dc, dr=0):
+            return {(c + dc, r + dr) for c, r in start}
+
+        self.swipe(*self.middle, 3.5 * self.cell, 0)  # three cells' width: three columns
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == shifted(3)))
+        self.swipe(*self.middle, -0.6 * self.cell, 0, steps=2)  # a flick: one column
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == shifted(2)))
+        self.swipe(*self.middle, -2 * self.cell, 0.5 * self.cell)  # mostly across
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == shifted(0)))
+        self.assertEqual(self.box(), self.game, "a touch never drags the game")
+
+        # Down, held: the figure drops while the finger stays, and no more.
+        self.swipe(*self.middle, 0, self.cell, hold=0.4)
+        dropped = min(r for _, r in self.cells(self.SCALE)) - min(r for _, r in start)
+        self.assertGreaterEqual(dropped, 4)
+        time.sleep(0.4)
+        self.assertEqual(min(r for _, r in self.cells(self.SCALE)) - min(r for _, r in start),
+                         dropped)
+
+    def test_the_pad_moves_and_repeats_while_held(self):
+        start = self.start_paused()
+        self.tap_button("Влево")
+        self.assertTrue(self.shows(
+            lambda: self.cells(self.SCALE) == {(c - 1, r) for c, r in start}))
+        self.tap_button("Вправо", hold=0.9)  # held: repeats to the wall
+        self.assertTrue(self.shows(lambda: max(c for c, _ in self.cells(self.SCALE)) == 9))
+        # The help opens, and a tap on its OK closes it.
+        self.tap_button("Помощь")
+        self.assertTrue(browser.wait_until("document.querySelector('canvas.message') !== null"))
+        left, _, right, bottom = self.box("canvas.message")
+        self.tap((left + right) / 2, bottom - 12 - 23 / 2)
+        self.assertTrue(browser.wait_until("document.querySelector('canvas.message') === null"))
+
+    def test_the_browser_takes_no_gesture_from_the_page(self):
+        self.start_paused()
+        self.swipe(*self.middle, 0, -200)  # up the page: no scrolling
+        self.swipe(self.middle[0], 20, 0, 300)  # from the top: no pull-to-refresh
+        for _ in range(2):  # a double tap beside the game: no zoom
+            self.tap(self.game[0] / 2, self.game[1] / 2)
+        x, y = self.middle
+        self.touch("touchStart", (x - 10, y), (x + 10, y))  # a pinch outwards
+        for step in range(1, 9):
+            self.touch("touchMove", (x - 10 - 15 * step, y), (x + 10 + 15 * step, y))
+        self.touch("touchEnd")
+        time.sleep(0.3)
+        self.assertEqual(
+            browser.evaluate("[scrollX, scrollY, visualViewport.scale,"
+                             " visualViewport.offsetLeft, visualViewport.offsetTop,"
+                             " String(getSelection())]"),
+            [0, 0, 1, 0, 0, ""])
+        self.assertEqual(browser.evaluate("Module.falvikFirstFrame !== undefined"), True,
+                         "the page was not reloaded")
+        self.assertEqual(self.box(), self.game)
+
+
+class PageLifeTest(PhoneTest):
+    def test_a_hidden_page_pauses_the_game_which_stays_paused(self):
+        self.open_page()
+        browser.key("F2")
+        self.assertTrue(self.shows(lambda: len(self.cells(1)) == 4))
+        other = browser.send("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            self.assertTrue(browser.wait_until("document.visibilityState == 'hidden'"))
+            time.sleep(0.2)
+            paused = self.cells(1)
+        finally:
+            browser.send("Target.closeTarget", targetId=other)
+        self.assertTrue(browser.wait_until("document.visibilityState == 'visible'"))
+        time.sleep(2.2)  # two ticks at level 0
+        self.assertEqual(self.cells(1), paused, "the figure fell while paused")
+        browser.key("F3")  # the player resumes
+        self.assertTrue(self.shows(lambda: self.cells(1) != paused, 2.5))
+
+    def test_a_running_game_keeps_the_screen_awake(self):
+        browser.send("Browser.grantPermissions", permissions=["wakeLockScreen"],
+                     origin=server.url.rstrip("/"))
+        self.open_page()
+        lock = ("Module.falvikAwake !== undefined && Module.falvikAwake.lock !== null"
+                " && !Module.falvikAwake.lock.released")
+        self.assertFalse(browser.evaluate(lock), "awake before a game")
+        for key, awake in (("F2", True), ("F3", False), ("F3", True)):
+            browser.key(key)
+            self.assertTrue(browser.wait_until(lock if awake else "!(%s)" % lock),
+                            "%s: awake should be %s" % (key, awake))
+        browser.evaluate("window.heldLock = Module.falvikAwake.lock")
+        browser.key("Escape")
+        self.assertTrue(browser.wait_until("heldLock.released"))
+
+
+class PageTest(PhoneTest):
+    def test_after_esc_a_button_plays_again_without_a_reload(self):
+        self.open_page()
+        browser.evaluate("window.samePage = true")
+        browser.key("Escape")
+        self.assertTrue(browser.wait_until("!document.getElementById('again').hidden"))
+        self.assertEqual(browser.evaluate("document.getElementById('notice').textContent"),
+                         "Игра закрыта.")
+        self.assertEqual(browser.evaluate("document.querySelectorAll('canvas').length"), 0)
+        left, top, right, bottom = self.box("#again")
+        browser.mouse("mousePressed", (left + right) / 2, (top + bottom) / 2, buttons=1)
+        browser.mouse("mouseReleased", (left + right) / 2, (top + bottom) / 2)
+        self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
+        self.assertTrue(browser.evaluate("samePage && document.getElementById('notice').hidden"
+                                         " && document.getElementById('again').hidden"))
+        browser.key("F2")
+        self.assertTrue(self.shows(lambda: len(self.cells(1)) == 4))
+        self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
+
+    def test_no_menu_over_the_game_and_no_translation_of_its_words(self):
+        self.open_page()
+        self.assertEqual(browser.evaluate("document.documentElement.translate"), False)
+        left, top, right, bottom = self.box()
+        browser.evaluate("window.menus = [];"
+                         " addEventListener('contextmenu', e => menus.push(e.defaultPrevented))")
+        browser.send("Input.dispatchMouseEvent", type="mousePressed", x=left + 50, y=top + 100,
+                     button="right", buttons=2, clickCount=1)
+        browser.send("Input.dispatchMouseEvent", type="mouseReleased", x=left + 50, y=top + 100,
+                     button="right", buttons=0, clickCount=1)
+        self.assertTrue(browser.wait_until("menus.length > 0"))
+        self.assertEqual(browser.evaluate("menus"), [True])
+
+
+class CopyTest(PhoneTest):
+    """Tests on a copy of the page, served on an origin of its own."""
+
+    def serve_copy(self, change=None):
+        folder = tempfile.mkdtemp(prefix="falvik-page-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        page = os.path.join(folder, "page")
+        shutil.copytree(os.environ["FALVIK_WEB_PAGE"], page)
+        if change:
+            change(page)
+        copy = PageServer(page)
+        self.addCleanup(copy.stop)
+        return page, copy
+
+
+class IconTest(CopyTest):
+    def test_the_page_names_its_icon_from_the_start(self):
+        _, copy = self.serve_copy()
+        self.open_page(copy.url)
+        time.sleep(0.5)  # the browser asks for an icon after the load
+        self.assertNotIn("/favicon.ico", copy.requested())
+
+
+class OfflineTest(CopyTest):
+    def wait_for_the_worker(self):
+        self.assertTrue(browser.evaluate(
+            "navigator.serviceWorker.ready.then(() => true)", await_promise=True))
+        self.assertTrue(browser.wait_until("navigator.serviceWorker.controller !== null"))
+
+    def caches(self):
+        return browser.evaluate("caches.keys()", await_promise=True)
+
+    def test_the_page_starts_and_plays_offline_from_its_worker(self):
+        _, copy = self.serve_copy()
+        self.open_page(copy.url)
+        self.wait_for_the_worker()
+        copy.stop()
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", cacheDisabled=True)
+        browser.send("Network.emulateNetworkConditions", offline=True, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        try:
+            self.open_page(copy.url, "?seed=5")
+            browser.key("F2")
+            self.assertTrue(self.shows(lambda: len(self.cells(1)) == 4))
+            first = min(r for _, r in self.cells(1))
+            self.assertTrue(self.shows(lambda: min(r for _, r in self.cells(1)) > first, 2.5))
+        finally:
+            browser.send("Network.emulateNetworkConditions", offline=False, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+            browser.send("Network.setCacheDisabled", cacheDisabled=False)
+            browser.send("Network.disable")
+
+    def test_a_new_version_replaces_the_old_cache(self):
+        page, copy = self.serve_copy()
+        self.open_page(copy.url)
+        self.wait_for_the_worker()
+        old = self.caches()
+        self.assertEqual(len(old), 1)
+        self.assertTrue(old[0].startswith("falvik-"))
+
+        # A new build: another cache name in the worker, another page.
+        worker = os.path.join(page, "sw.js")
+        with open(worker) as file:
+            text = file.read()
+        with open(worker, "w") as file:
+            file.write(text.replace(old[0], "falvik-new-version"))
+        with open(os.path.join(page, "page.js"), "a") as file:
+            file.write("\nwindow.newVersion = true;\n")
+        self.open_page(copy.url)
+        self.assertTrue(self.shows(lambda: self.caches() == ["falvik-new-version"], 10),
+                        self.caches())
+        self.open_page(copy.url)
+        self.assertTrue(browser.evaluate("window.newVersion === true"))
+
+    def test_the_manifest_makes_the_page_installable_with_the_games_icons(self):
+        page, copy = self.serve_copy()
+        self.open_page(copy.url)
+        self.wait_for_the_worker()
+        self.assertEqual(browser.send("Page.getInstallabilityErrors")["installabilityErrors"],
+                         [])
+        with open(os.path.join(page, "manifest.webmanifest")) as file:
+            manifest = json.load(file)
+        self.assertEqual((manifest["name"], manifest["short_name"], manifest["lang"],
+                          manifest["display"]), ("Falvik", "Falvik", "ru", "standalone"))
+        # The icons are the game's own picture, drawn sharp at every size.
+        small = Image.open(os.path.join(page, "icon-32.png")).convert("RGB")
+        for name, size, picture, offset in (("icon-192.png", 192, 192, 0),
+                                            ("icon-512.png", 512, 512, 0),
+                                            ("icon-maskable-512.png", 512, 288, 112)):
+            icon = Image.open(os.path.join(page, name)).convert("RGB")
+            self.assertEqual(icon.size, (size, size), name)
+            expected = Image.new("RGB", (size, size), BACKGROUND)
+            expected.paste(small.resize((picture, picture), Image.NEAREST), (offset, offset))
+            self.assertIsNone(ImageChops.difference(icon, expected).getbbox(), name)
+            listed = [i for i in manifest["icons"] if i["src"] == name]
+            self.assertEqual(listed[0]["sizes"], "%dx%d" % (size, size), name)
+        self.assertIn("maskable", [i["purpose"] for i in manifest["icons"]])
+
+
+class BrokenPageTest(CopyTest):
+    def test_a_missing_or_corrupt_webassembly_is_named_in_one_russian_line(self):
+        def truncate(page):
+            path = os.path.join(page, "falvik.wasm")
+            with open(path, "r+b") as file:
+                file.truncate(os.path.getsize(path) // 2)
+
+        cases = [
+            ("missing", lambda page: os.remove(os.path.join(page, "falvik.wasm")),
+             "Не удалось загрузить игру (falvik.wasm)."),
+            ("corrupt", truncate, "Игра не запускается: файл falvik.wasm повреждён."),
+        ]
+        for name, change, line in cases:
+            with self.subTest(name):
+                _, copy = self.serve_copy(change)
+                browser.navigate(copy.url)
+                self.assertTrue(browser.wait_until(
+                    "!document.getElementById('notice').hidden"))
+                time.sleep(0.3)  # nothing else is said after it
+                self.assertEqual(browser.evaluate(
+                    "document.getElementById('notice').textContent"), line)
+
+
+if __name__ == "__main__":
+    unittest.main()
