@@ -415,6 +415,14 @@ class TouchTest(PageTest):
                 time.sleep(hold)
                 browser.touch("touchEnd", *where[code])
 
+            # The game starts as large as the screen holds; «Меньше» brings
+            # it to size 1, where the frame is read.
+            for _ in range(8):
+                if self.frame().width == 204:
+                    break
+                tap("F7")
+                time.sleep(0.1)
+            self.assertEqual(self.frame().width, 204)
             tap("F2")
             self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
             tap("F3")  # paused
