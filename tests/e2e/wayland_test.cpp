@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,24 @@ protected:
     bool LocatedAt(const std::function<bool(const TRect&)>& check,
                    std::chrono::milliseconds limit = 3s) {
         return WaitFor([&] { return Locate() && check(Where); }, limit);
+    }
+
+    // Waits until the help message on the output satisfies check (given the
+    // box, or nothing while none shows); the box last seen.
+    std::optional<TRect> MessageBoxWhen(const std::function<bool(const std::optional<TRect>&)>& check,
+                                        std::chrono::milliseconds limit) {
+        std::optional<TRect> box;
+        WaitFor(
+            [&] {
+                W.Screenshot(Screen);
+                box = FrameReader::FindMessageBox(Screen);
+                return check(box);
+            },
+            limit);
+        return box;
+    }
+    bool MessageBoxCloses() {
+        return !MessageBoxWhen([](const std::optional<TRect>& box) { return !box; }, 3s);
     }
 
     void Key(unsigned long keysym) override { W.X().Key(keysym); }
@@ -187,27 +207,18 @@ TEST_F(WaylandGameTest, TheHelpMessageIsModalOverTheFallingGameAndClosesWithoutQ
     StartGame();
     const TRect game = Where;
     W.X().Key(XK_F1);
-    std::optional<TRect> box;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            box = FrameReader::FindMessageBox(Screen);
-            return box.has_value();
-        },
-        5s))
-        << "no help message";
+    std::optional<TRect> box =
+        MessageBoxWhen([](const std::optional<TRect>& b) { return b.has_value(); }, 5s);
+    ASSERT_TRUE(box) << "no help message";
     // Moved aside to watch the game behind it, with the shell's binding (it
     // has no title bar here): to the side of the output the game is not on.
     const TPoint aside{game.Left >= 320 ? 10 : 1014 - box->Width(),
                        WestonSession::PanelHeight + 10};
     W.Drag({box->Left + 20, box->Top + 20}, {aside.X + 20, aside.Y + 20}, true);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            box = FrameReader::FindMessageBox(Screen);
-            return box && box->Left == aside.X && box->Top == aside.Y;
-        },
-        3s))
+    box = MessageBoxWhen(
+        [&](const std::optional<TRect>& b) { return b && b->Left == aside.X && b->Top == aside.Y; },
+        3s);
+    ASSERT_TRUE(box && box->Left == aside.X && box->Top == aside.Y)
         << "the message did not move aside";
     ASSERT_TRUE(
         LocatedAt([&](const TRect& r) { return r.Left == game.Left && r.Top == game.Top; }));
@@ -222,13 +233,7 @@ TEST_F(WaylandGameTest, TheHelpMessageIsModalOverTheFallingGameAndClosesWithoutQ
     EXPECT_EQ(LeftColumn(Filled()), left);
 
     W.X().Key(XK_Escape); // closes the message; its release must not quit the game
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            return !FrameReader::FindMessageBox(Screen);
-        },
-        3s))
-        << "the message did not close";
+    EXPECT_TRUE(MessageBoxCloses()) << "the message did not close";
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Game->Running());
     const int now = TopRow(Filled());
@@ -239,27 +244,18 @@ TEST_F(WaylandGameTest, TheHelpMessageIsModalOverTheFallingGameAndClosesWithoutQ
 
 TEST_F(WaylandGameTest, TheHelpMessageStaysAboveTheGameDraggedOverIt) {
     W.X().Key(XK_F1);
-    std::optional<TRect> box;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            box = FrameReader::FindMessageBox(Screen);
-            return box.has_value();
-        },
-        5s))
-        << "no help message";
+    std::optional<TRect> box =
+        MessageBoxWhen([](const std::optional<TRect>& b) { return b.has_value(); }, 5s);
+    ASSERT_TRUE(box) << "no help message";
     // Placed where the shell likes; moved beside the game with its binding.
     const int right = Where.Right + 20;
     const TPoint beside{right + box->Width() <= 1024 ? right : Where.Left - 20 - box->Width(),
                         Where.Top + 40};
     W.Drag({box->Left + 20, box->Top + 20}, {beside.X + 20, beside.Y + 20}, true);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            box = FrameReader::FindMessageBox(Screen);
-            return box && box->Left == beside.X && box->Top == beside.Y;
-        },
-        3s))
+    box = MessageBoxWhen(
+        [&](const std::optional<TRect>& b) { return b && b->Left == beside.X && b->Top == beside.Y; },
+        3s);
+    ASSERT_TRUE(box && box->Left == beside.X && box->Top == beside.Y)
         << "the message did not move beside the game";
     const TRect placed = *box;
 
@@ -277,13 +273,7 @@ TEST_F(WaylandGameTest, TheHelpMessageStaysAboveTheGameDraggedOverIt) {
     }
     // The box still has the keys: Esc closes it, and the game goes on.
     W.X().Key(XK_Escape);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            W.Screenshot(Screen);
-            return !FrameReader::FindMessageBox(Screen);
-        },
-        3s))
-        << "the message did not close";
+    EXPECT_TRUE(MessageBoxCloses()) << "the message did not close";
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(Game->Running());
 }
