@@ -19,7 +19,7 @@ import time
 
 import websocket
 
-from browser import Browser, BrowserError, Unsupported, key_action, pointer_action
+from browser import Browser, BrowserError, WebDriverInput
 
 
 class BiDiError(BrowserError):
@@ -66,7 +66,7 @@ def plain_value(remote):
     raise BiDiError("a value of type %s cannot be returned" % kind)
 
 
-class Firefox(Browser):
+class Firefox(WebDriverInput, Browser):
     """One headless Firefox with one page."""
 
     name = "firefox"
@@ -152,22 +152,6 @@ class Firefox(Browser):
 
     def _perform(self, *actions):
         self.send("input.performActions", context=self.context, actions=list(actions))
-
-    def key_down(self, name, repeat=False):
-        # A key pressed again before its release arrives as a repeat.
-        self._perform(key_action(["keyDown"], name))
-
-    def key_up(self, name):
-        self._perform(key_action(["keyUp"], name))
-
-    def press(self, name, times):
-        self._perform(key_action(["keyDown", "keyUp"] * times, name))
-
-    def mouse(self, kind, x, y, buttons=0):
-        self._perform(pointer_action(kind, x, y))
-
-    def touch(self, kind, x, y):
-        self._perform(pointer_action(kind, x, y))
 
     def navigate_without_webassembly(self, url):
         script = self.send("script.addPreloadScript",

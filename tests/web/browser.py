@@ -130,3 +130,25 @@ class Browser:
 
     def __exit__(self, *exception):
         self.close()
+
+
+class WebDriverInput:
+    """Keys and the pointer as WebDriver actions, for the drivers that speak
+    it (BiDi's input.performActions, classic WebDriver's actions): a driver
+    supplies _perform(*actions)."""
+
+    def key_down(self, name, repeat=False):
+        # A key pressed again before its release arrives as a repeat.
+        self._perform(key_action(["keyDown"], name))
+
+    def key_up(self, name):
+        self._perform(key_action(["keyUp"], name))
+
+    def press(self, name, times):
+        self._perform(key_action(["keyDown", "keyUp"] * times, name))
+
+    def mouse(self, kind, x, y, buttons=0):
+        self._perform(pointer_action(kind, x, y))
+
+    def touch(self, kind, x, y):
+        self._perform(pointer_action(kind, x, y))

@@ -19,7 +19,7 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.remote.command import Command
 
-from browser import Browser, BrowserError, Unsupported, key_action, pointer_action
+from browser import Browser, BrowserError, Unsupported, WebDriverInput
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
@@ -52,7 +52,7 @@ def stop_group(process, grace=5):
     process.wait()
 
 
-class WebKit(Browser):
+class WebKit(WebDriverInput, Browser):
     """One MiniBrowser with one page, on its own X server."""
 
     name = "webkit"
@@ -138,16 +138,7 @@ class WebKit(Browser):
         if repeat:
             raise Unsupported("webkit: WebKitWebDriver sends nothing for a key pressed again"
                               " while it is down, so a held key's repeats cannot be sent")
-        self._perform(key_action(["keyDown"], name))
-
-    def key_up(self, name):
-        self._perform(key_action(["keyUp"], name))
-
-    def press(self, name, times):
-        self._perform(key_action(["keyDown", "keyUp"] * times, name))
-
-    def mouse(self, kind, x, y, buttons=0):
-        self._perform(pointer_action(kind, x, y))
+        super().key_down(name)
 
     def close(self):
         if self._session is not None:
