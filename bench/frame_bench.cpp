@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "ratio_reporter.h"
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/application.h"
 #include "platform/headless/headless_desktop.h"
+#include "ratio_reporter.h"
 #include "window/pelgo_frm.h"
 
 namespace {

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
         if (event.type == SDL_KEYDOWN) {
             shade ^= 0xFF;
-            const SDL_Rect rectangle{surface->w / 4, surface->h / 4, surface->w / 2, surface->h / 2};
+            const SDL_Rect rectangle{surface->w / 4, surface->h / 4, surface->w / 2,
+                                     surface->h / 2};
             SDL_FillRect(surface, &rectangle, SDL_MapRGB(surface->format, 255, 255, shade));
             SDL_UpdateWindowSurface(window);
         }

@@ -191,7 +191,8 @@ int TimeKeyToScreen(const XSession& x, pid_t pid, int count, char** names, int n
         XTestFakeKeyEvent(display, code, False, CurrentTime);
         XFlush(display);
         if (changed)
-            std::printf("%.2f\n", std::chrono::duration<double, std::milli>(*changed - sent).count());
+            std::printf("%.2f\n",
+                        std::chrono::duration<double, std::milli>(*changed - sent).count());
         else
             ++missed;
     }
@@ -206,8 +207,9 @@ int TimeKeyToScreen(const XSession& x, pid_t pid, int count, char** names, int n
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: x_probe wm | window PID | keys PID KEYSYM... | "
-                             "first-frame MS PROGRAM [ARGUMENTS...] | latency PID COUNT KEYSYM...\n");
+        std::fprintf(stderr,
+                     "usage: x_probe wm | window PID | keys PID KEYSYM... | "
+                     "first-frame MS PROGRAM [ARGUMENTS...] | latency PID COUNT KEYSYM...\n");
         return 2;
     }
     const char* display = std::getenv("DISPLAY");

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "steps.h"
 #include "model/random.h"
 #include "model/well.h"
+#include "steps.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "fill_guidance.h"
-#include "model_checks.h"
-#include "steps.h"
 #include "model/random.h"
 #include "model/well.h"
+#include "model_checks.h"
+#include "steps.h"
 
 namespace falvik::fuzz {
 namespace {

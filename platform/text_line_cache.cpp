@@ -95,8 +95,8 @@ void TextLineCache::Render(TextRasterizer& rasterizer, Line& line, const TFont& 
     Fill(Scratch_, background);
     rasterizer.Draw(Scratch_, -line.Ink.Left, -line.Ink.Top, font, utf8);
     line.Pixels.assign(Scratch_.ScanLine(0),
-                       Scratch_.ScanLine(0) + static_cast<std::size_t>(Scratch_.Width()) *
-                                                  Scratch_.Height());
+                       Scratch_.ScanLine(0) +
+                           static_cast<std::size_t>(Scratch_.Width()) * Scratch_.Height());
     line.Background = background;
     line.Rendered = true;
 }

@@ -49,7 +49,7 @@ private:
 
     std::vector<Slot> Slots_;
     std::size_t Next_ = 0; // the slot the next new line takes
-    std::string Key_;  // kept: building a key allocates nothing once it has grown
+    std::string Key_;      // kept: building a key allocates nothing once it has grown
     TBitmap Scratch_;
     int LinesCopied_ = 0;
 };

@@ -22,8 +22,7 @@ void TPelgoFRM::FormPaint() {
     back.Rectangle(well.Right, well.Top, all.Right, well.Bottom);
     back.Rectangle(all.Left, well.Bottom, all.Right, all.Bottom);
 
-    back.CopyRect(TitleImage->Rect(), TitleImage->Canvas,
-                  TitleImage->Rect());
+    back.CopyRect(TitleImage->Rect(), TitleImage->Canvas, TitleImage->Rect());
 
     DrawWell();
     back.CopyRect(well, WellImage->Canvas, WellImage->Rect());

@@ -94,7 +94,6 @@ public:
 private:
     bool Listening_ = false;
     bool Started_ = false; // the first wait has settled the start size
-
 };
 
 } // namespace falvik

@@ -59,8 +59,9 @@ TEST(EnvironmentTest, AnUnwritableHomeChangesNothing) {
     ASSERT_GE(fd, 0);
     close(fd);
     XSession x;
-    GameProcess game(FALVIK_BINARY, x.DisplayName(), {std::string("HOME=") + home,
-                                       "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="});
+    GameProcess game(
+        FALVIK_BINARY, x.DisplayName(),
+        {std::string("HOME=") + home, "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="});
     ExpectNormalPlay(x, game);
     unlink(home);
 }

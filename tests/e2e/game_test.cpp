@@ -175,8 +175,8 @@ TEST_F(GameTest, KeypadArrowsMoveTurnAndSoftDropTheFigure) {
     X.Key(XK_KP_Right);
     EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == turned; }));
     X.Key(XK_KP_Down);
-    EXPECT_TRUE(Shows(
-        [&](const FrameReader& f) { return TopRow(f.FilledCells()) == TopRow(turned) + 1; }));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) == TopRow(turned) + 1; }));
 }
 
 TEST_F(GameTest, F3PausesAndResumes) {

@@ -61,8 +61,9 @@ protected:
 
     // Waits until the help message on the output satisfies check (given the
     // box, or nothing while none shows); the box last seen.
-    std::optional<TRect> MessageBoxWhen(const std::function<bool(const std::optional<TRect>&)>& check,
-                                        std::chrono::milliseconds limit) {
+    std::optional<TRect>
+    MessageBoxWhen(const std::function<bool(const std::optional<TRect>&)>& check,
+                   std::chrono::milliseconds limit) {
         std::optional<TRect> box;
         WaitFor(
             [&] {
@@ -253,7 +254,9 @@ TEST_F(WaylandGameTest, TheHelpMessageStaysAboveTheGameDraggedOverIt) {
                         Where.Top + 40};
     W.Drag({box->Left + 20, box->Top + 20}, {beside.X + 20, beside.Y + 20}, true);
     box = MessageBoxWhen(
-        [&](const std::optional<TRect>& b) { return b && b->Left == beside.X && b->Top == beside.Y; },
+        [&](const std::optional<TRect>& b) {
+            return b && b->Left == beside.X && b->Top == beside.Y;
+        },
         3s);
     ASSERT_TRUE(box && box->Left == beside.X && box->Top == beside.Y)
         << "the message did not move beside the game";

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "help_authors.h"
 #include "support/frame_reader.h"
 #include "support/game_process.h"
-#include "support/x_session.h"
-#include "help_authors.h"
 #include "support/run_command.h"
 #include "support/temporary_directory.h"
+#include "support/x_session.h"
 
 // After the harness: Xlib's macros would clash with the test framework's names.
 #include <X11/Xutil.h>

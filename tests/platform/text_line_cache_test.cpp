@@ -27,8 +27,7 @@ public:
             for (std::size_t k = 0; k < mask.size(); ++k)
                 mask[k] = static_cast<char>((c * 37 + k * 11) % 256);
             BlendCoverage(target, x + 3 * static_cast<int>(i) - (width - 4), y - 1,
-                          reinterpret_cast<const std::uint8_t*>(mask.data()), width, 8,
-                          font.Color);
+                          reinterpret_cast<const std::uint8_t*>(mask.data()), width, 8, font.Color);
         }
     }
 };
@@ -74,7 +73,8 @@ TEST(TextLineCacheTest, DrawsExactlyTheBlendedGlyphsAndCopiesOnlyOnPlainBackgrou
             glyphs.Draw(blended, c.X, 5, font, c.Text);
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 60; ++x)
-                    ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y)) << draw << ": " << x << "," << y;
+                    ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y))
+                        << draw << ": " << x << "," << y;
         }
         EXPECT_EQ(cache.LinesCopied(), c.Copies);
     }
@@ -90,9 +90,10 @@ TEST(TextLineCacheTest, ANewBackgroundOrColourIsRenderedAnew) {
     TBitmap blended;
     cached.SetSize(40, 16);
     blended.SetSize(40, 16);
-    for (const auto& [background, colour] :
-         {std::pair{0x000000u, 0xFFFFFFu}, {0x3050A0u, 0xFFFFFFu}, {0x3050A0u, 0x00FF00u},
-          {0x000000u, 0xFFFFFFu}}) {
+    for (const auto& [background, colour] : {std::pair{0x000000u, 0xFFFFFFu},
+                                             {0x3050A0u, 0xFFFFFFu},
+                                             {0x3050A0u, 0x00FF00u},
+                                             {0x000000u, 0xFFFFFFu}}) {
         font.Color = colour;
         Paint(cached, [&](int, int) { return background; });
         Paint(blended, [&](int, int) { return background; });
@@ -128,7 +129,8 @@ TEST(TextLineCacheTest, NewLinesTakeTheOldestSlotsAndShowThemselvesOnly) {
         glyphs.Draw(blended, 8, 4, font, score);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 40; ++x)
-                ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y)) << score << ": " << x << "," << y;
+                ASSERT_EQ(cached.Pixel(x, y), blended.Pixel(x, y))
+                    << score << ": " << x << "," << y;
     }
     EXPECT_EQ(cache.LinesCopied(), static_cast<int>(scores.size()));
 }

@@ -4,9 +4,9 @@
 #include "support/x_session.h"
 
 #include <X11/Xatom.h>
-#include <algorithm>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,8 +106,8 @@ XSession::XSession(const Options& options) : WindowManager_(options.WindowManage
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-nolisten", "tcp",        "-noreset"};
         for (std::size_t screen = 0; screen < options.Screens.size(); ++screen) {
             argv.insert(argv.end(), {"-screen", std::to_string(screen), options.Screens[screen]});
         }
@@ -143,8 +143,8 @@ void XSession::WaitForWindowManager() const {
     // request reaches it then is never mapped at all (SDL waits for that
     // forever). Ready is when a window of ours, mapped again until it is,
     // shows up in its client list.
-    const Window probe = XCreateSimpleWindow(Display_, DefaultRootWindow(Display_), 0, 0, 1, 1,
-                                             0, 0, 0);
+    const Window probe =
+        XCreateSimpleWindow(Display_, DefaultRootWindow(Display_), 0, 0, 1, 1, 0, 0, 0);
     const Atom clientList = AtomOf(Display_, "_NET_CLIENT_LIST");
     bool ready = false;
     for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
@@ -187,7 +187,8 @@ std::vector<Window> XSession::ClientWindows() const {
     for (int screen = 0; screen < ScreenCount(Display_); ++screen) {
         const Window root = RootWindow(Display_, screen);
         if (WindowManager_ && screen == DefaultScreen(Display_)) {
-            const auto ids = Property(Display_, root, AtomOf(Display_, "_NET_CLIENT_LIST"), XA_WINDOW);
+            const auto ids =
+                Property(Display_, root, AtomOf(Display_, "_NET_CLIENT_LIST"), XA_WINDOW);
             clients.insert(clients.end(), ids.begin(), ids.end());
             continue;
         }

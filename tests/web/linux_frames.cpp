@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(400ms); // the last key's frame
                 TBitmap frame;
                 x.Screenshot(x.WindowGeometry(*window), frame);
-                WritePpm(frame, std::string(argv[2]) + "/frame-" + std::to_string(++shots) + ".ppm");
+                WritePpm(frame,
+                         std::string(argv[2]) + "/frame-" + std::to_string(++shots) + ".ppm");
                 continue;
             }
             const KeySym keysym = XStringToKeysym(key.c_str());

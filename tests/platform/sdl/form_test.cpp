@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dummy_display.h"
 #include "platform/application.h"
 #include "platform/sdl/window.h"
-#include "dummy_display.h"
 
 namespace falvik {
 namespace {

@@ -11,9 +11,15 @@ TEST(X11DisplayTest, TheScreenNumberIsReadFromTheDisplayName) {
         int Screen;
     };
     const Case cases[] = {
-        {":0", 0},         {":0.0", 0},          {":1.1", 1},
-        {"host:10.2", 2},  {"unix:3.1", 1},      {"192.168.1.5:0", 0},
-        {"192.168.1.5:0.1", 1}, {"[::1]:0.1", 1}, {"", 0},
+        {":0", 0},
+        {":0.0", 0},
+        {":1.1", 1},
+        {"host:10.2", 2},
+        {"unix:3.1", 1},
+        {"192.168.1.5:0", 0},
+        {"192.168.1.5:0.1", 1},
+        {"[::1]:0.1", 1},
+        {"", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScreenNumberOf(c.Name), c.Screen) << c.Name;
