@@ -454,9 +454,11 @@ class WholeTest(PhoneTest):
             self.comes_whole(504)
 
     def test_the_help_opens_whole_and_clear_of_the_controls(self):
-        for screen, width, open_help in (
-                (PHONE, 304, lambda: self.tap_button("Помощь")),
-                (DESKTOP, 504, lambda: self.press("F1"))):
+        # At the largest size; then, on the desktop, the window made smaller
+        # while the help is open: both step in, the game down to 1.5.
+        for screen, width, open_help, smaller in (
+                (PHONE, 304, lambda: self.tap_button("Помощь"), None),
+                (DESKTOP, 504, lambda: self.press("F1"), Screen("smaller", 600, 500, 1, False))):
             with self.subTest(screen.name), screen:
                 self.open_page()
                 if not screen.touch:
@@ -466,6 +468,10 @@ class WholeTest(PhoneTest):
                 self.assertTrue(browser.wait_until(
                     "document.querySelector('canvas.message') !== null"))
                 self.comes_whole(width, "canvas.message")
+                if smaller:
+                    smaller.__enter__()
+                    self.comes_whole(304)
+                    self.comes_whole(304, "canvas.message")
 
     def test_the_browsers_visible_area_shrinking_keeps_the_game_in_view(self):
         # The browser's visual viewport made smaller than the page, as its
