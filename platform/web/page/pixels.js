@@ -33,14 +33,14 @@ window.falvikPixels = (function () {
         follow();
         for (const watcher of watchers) watcher();
     }
-    // The part of the page the browser shows: its size follows the page's
-    // (the window, the phone turned) and the browser's bars, an on-screen
-    // keyboard or a pinch; a browser without visualViewport has the page's.
+    // The page's size (the window, the phone turned) and the part of it the
+    // browser shows (its bars, an on-screen keyboard, a pinch). Chromium
+    // reports the first as the second too; not every engine need, and a
+    // change reported twice moves nothing more.
+    addEventListener('resize', areaChanged);
     if (window.visualViewport) {
         visualViewport.addEventListener('resize', areaChanged);
         visualViewport.addEventListener('scroll', areaChanged);
-    } else {
-        addEventListener('resize', areaChanged);
     }
 
     // CSS pixels in game pixels, rounded by round unless they are whole but
