@@ -139,14 +139,18 @@ void TApplication::ShowCentred(FormWindow& window, const TRect& area) {
 }
 
 void TApplication::KeepWhole(FormWindow& window) {
-    if (!window.Shown) {
-        return;
+    if (window.Shown) {
+        MoveWhole(window, window.Position());
     }
-    const TRect frame = window.FrameArea();
+}
+
+void TApplication::MoveWhole(FormWindow& window, TPoint corner) {
+    const TPoint from = window.Position();
+    const TRect frame = window.FrameArea().Offset(corner.X - from.X, corner.Y - from.Y);
     const TPoint inside = PlaceInside(frame, window.WorkArea());
-    if (!(inside == TPoint{frame.Left, frame.Top})) {
-        const TPoint corner = window.Position();
-        window.MoveTo({corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top});
+    const TPoint to{corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top};
+    if (!(to == from)) {
+        window.MoveTo(to);
     }
 }
 
@@ -190,6 +194,7 @@ int TApplication::HitTest(FormWindow& window, TPoint screen) {
 }
 
 void TApplication::PointerPressed(TPoint screen) {
+    Dragging_ = false; // a drag whose release went unreported has ended
     if (Box_ != nullptr) {
         Box_->Press(screen);
         return;
@@ -207,7 +212,7 @@ void TApplication::PointerPressed(TPoint screen) {
 
 void TApplication::PointerMoved(TPoint screen) {
     if (Dragging_ && MainForm_) {
-        MainForm_->Window().MoveTo({screen.X - DragOffset_.X, screen.Y - DragOffset_.Y});
+        MoveWhole(MainForm_->Window(), {screen.X - DragOffset_.X, screen.Y - DragOffset_.Y});
     }
 }
 
@@ -215,6 +220,13 @@ void TApplication::PointerReleased(TPoint screen) {
     Dragging_ = false;
     if (Box_ != nullptr) {
         Box_->Release(screen);
+    }
+}
+
+void TApplication::PointerLost() {
+    Dragging_ = false;
+    if (Box_ != nullptr) {
+        Box_->LetGo();
     }
 }
 

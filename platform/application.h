@@ -76,6 +76,9 @@ public:
     // there stays, one larger than the area lies against its left and top
     // edges.
     static void KeepWhole(FormWindow& window);
+    // Moves a shown window towards corner, as far as keeps it whole in the
+    // usable area (as KeepWhole would place it there).
+    static void MoveWhole(FormWindow& window, TPoint corner);
 
     // --- What the backend reports ---------------------------------------
     // Each runs the rules above and the form's handlers; the backend calls
@@ -100,10 +103,16 @@ public:
     // The left button pressed, the pointer moved, the button released, at a
     // point on the screen. For a desktop that does not drag windows itself:
     // a press where the main form's hit test says HTCAPTION drags it until
-    // the release. While the message box is open these go to its button.
+    // the release, kept whole in its usable area as it goes (with no window
+    // manager to fetch it back, a window dragged out of view would be lost).
+    // While the message box is open these go to its button.
     void PointerPressed(TPoint screen);
     void PointerMoved(TPoint screen);
     void PointerReleased(TPoint screen);
+    // The button's release will not be reported (the system cancelled the
+    // pointer, or took the release for a menu of its own): a drag ends where
+    // it is, and the message box's button is let go without acting.
+    void PointerLost();
 
     // The system lost what the window showed: the form repaints.
     void Exposed(FormWindow& window);

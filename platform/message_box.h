@@ -26,6 +26,8 @@ public:
     // The left button at a point on the screen.
     void Press(TPoint screen) { Button_.Press(InBox(screen)); }
     void Release(TPoint screen);
+    // The button's release will not come: no click.
+    void LetGo() { Button_.LetGo(); }
 
 private:
     TPoint InBox(TPoint screen) const;

@@ -24,6 +24,7 @@ public:
         Pressed_ = false;
         return clicked;
     }
+    void LetGo() { Pressed_ = false; }
 
 private:
     TRect Area_;

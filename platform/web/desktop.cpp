@@ -1,13 +1,16 @@
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "platform/application.h"
 #include "platform/timer.h"
 #include "platform/web/embedded_fonts.h"
 #include "platform/web/keys.h"
 #include "platform/web/page_life.h"
-#include "platform/web/touch_screen.h"
+#include "platform/web/page_size.h"
 #include "platform/web/window.h"
 
 // The message loop's sleep (event_wait.js): suspends the game's code until
@@ -37,39 +40,86 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* desktop) {
     return EM_TRUE;
 }
 
-// The left button; moves only while it is held.
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* desktop) {
-    const bool move = type == EMSCRIPTEN_EVENT_MOUSEMOVE;
-    if (move ? (event->buttons & 1) == 0 : event->button != 0) {
-        return EM_FALSE;
-    }
-    const PageEvent::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::PointerDown
-                                 : type == EMSCRIPTEN_EVENT_MOUSEUP ? PageEvent::PointerUp
-                                                                    : PageEvent::PointerMove;
-    Queue(desktop, {kind, 0, false,
-                    DeskPoint(static_cast<int>(event->clientX), static_cast<int>(event->clientY))});
-    return EM_FALSE;
-}
-
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* desktop) {
     Queue(desktop, {PageEvent::Blur});
     return EM_FALSE;
 }
 
-EM_BOOL OnResize(int /*type*/, const EmscriptenUiEvent* /*event*/, void* desktop) {
-    Queue(desktop, {PageEvent::Resize});
-    return EM_FALSE;
-}
+// clang-format off
+// The pointer's events (a mouse, a pen, a finger the page's gestures left
+// alone) and the changes of the area the game may use, handed to
+// falvik_web_page_event. Emscripten's interface has neither. A drag follows
+// one pointer, captured by the canvas it pressed: its release, its cancel,
+// its lost capture, or a move with the left button up (the release went to a
+// menu of the browser's) ends it.
+EM_JS(void, ListenToPointerAndArea, (bool on), {
+    const page = Module.falvikPage || (Module.falvikPage = {stop: null});
+    if (page.stop !== null) {
+        page.stop();
+        page.stop = null;
+    }
+    if (!on) {
+        return;
+    }
+    const kinds = {down: 0, move: 1, up: 2, lost: 3, area: 4};
+    let pointer = null; // the pointer the left button went down with
+    function send(kind, event) {
+        _falvik_web_page_event(kind, event ? event.clientX : 0, event ? event.clientY : 0);
+    }
+    function down(event) {
+        // A touch the page's gestures took (touch.js) is theirs.
+        if (event.button !== 0 || event.defaultPrevented) {
+            return;
+        }
+        pointer = event.pointerId;
+        if (event.target instanceof HTMLCanvasElement) {
+            event.target.setPointerCapture(event.pointerId);
+        }
+        send(kinds.down, event);
+    }
+    function move(event) {
+        if (event.pointerId !== pointer) {
+            return;
+        }
+        if ((event.buttons & 1) === 0) {
+            pointer = null;
+            send(kinds.lost);
+        } else {
+            send(kinds.move, event);
+        }
+    }
+    function up(event) {
+        if (event.pointerId === pointer && event.button === 0) {
+            pointer = null;
+            send(kinds.up, event);
+        }
+    }
+    function lost(event) {
+        if (event.pointerId === pointer) {
+            pointer = null;
+            send(kinds.lost);
+        }
+    }
+    const listeners = {pointerdown: down, pointermove: move, pointerup: up,
+                       pointercancel: lost, lostpointercapture: lost};
+    for (const type in listeners) addEventListener(type, listeners[type]);
+    const unwatch = falvikPixels.watchArea(function () { send(kinds.area); });
+    page.stop = function () {
+        for (const type in listeners) removeEventListener(type, listeners[type]);
+        unwatch();
+    };
+});
+// clang-format on
 
-void ListenToThePage(void* desktop, bool on) {
+WebDesktop* Listening = nullptr;
+
+void ListenToThePage(WebDesktop* desktop, bool on) {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_keyup_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
-    emscripten_set_mousedown_callback(page, desktop, EM_TRUE, on ? &OnMouse : nullptr);
-    emscripten_set_mousemove_callback(page, desktop, EM_TRUE, on ? &OnMouse : nullptr);
-    emscripten_set_mouseup_callback(page, desktop, EM_TRUE, on ? &OnMouse : nullptr);
     emscripten_set_blur_callback(page, desktop, EM_TRUE, on ? &OnBlur : nullptr);
-    emscripten_set_resize_callback(page, desktop, EM_TRUE, on ? &OnResize : nullptr);
+    Listening = on ? desktop : nullptr;
+    ListenToPointerAndArea(on);
 }
 
 void Report(const PageEvent& event) {
@@ -89,16 +139,33 @@ void Report(const PageEvent& event) {
     case PageEvent::PointerUp:
         Application.PointerReleased(event.Point);
         break;
+    case PageEvent::PointerLost:
+        Application.PointerLost();
+        break;
     case PageEvent::Blur:
         Application.KeyboardLost();
         break;
-    case PageEvent::Resize:
+    case PageEvent::AreaChanged:
+        if (TForm* form = Application.MainForm()) {
+            StepDownToFit(*form);
+        }
         Application.UsableAreaChanged();
         break;
     }
 }
 
 } // namespace
+
+// The pointer's events and the area's changes (ListenToPointerAndArea): the
+// kind as numbered there, the pointer's point in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y) {
+    static constexpr PageEvent::Kind kinds[] = {PageEvent::PointerDown, PageEvent::PointerMove,
+                                                PageEvent::PointerUp, PageEvent::PointerLost,
+                                                PageEvent::AreaChanged};
+    if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
+        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y)});
+    }
+}
 
 std::unique_ptr<Backend> MakeDesktopBackend() {
     return std::make_unique<WebDesktop>();

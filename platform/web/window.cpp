@@ -50,7 +50,7 @@ EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height)
 
 // The area the game may use and a point of the page, in game pixels.
 EM_JS(void, PageArea, (int* edges), { HEAP32.set(falvikPixels.area(), edges >> 2); });
-EM_JS(int, PagePoint, (int css), { return falvikPixels.point(css); });
+EM_JS(int, PagePoint, (double css), { return falvikPixels.point(css); });
 
 // The page's icon: the picture drawn into a canvas and handed over as a PNG.
 EM_JS(void, SetPageIcon, (const void* rgba, int width, int height), {
@@ -162,7 +162,7 @@ TRect DeskArea() {
     return Rect(edges[0], edges[1], edges[2], edges[3]);
 }
 
-TPoint DeskPoint(int clientX, int clientY) {
+TPoint DeskPoint(double clientX, double clientY) {
     return TPoint{PagePoint(clientX), PagePoint(clientY)};
 }
 

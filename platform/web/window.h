@@ -8,10 +8,14 @@
 // refresh, each a whole number of screen pixels (page/pixels.js); keys from
 // the page's keyboard events (and from the touch controls and gestures,
 // page/touch.js, which send the same events); the pointer's presses, moves
-// and releases, by which the application drags the game and clicks the
-// message box's button; the page losing the keyboard or changing its size;
+// and releases (pointer events: a lost release, a cancel, a lost capture end
+// a drag), by which the application drags the game and clicks the message
+// box's button; the page losing the keyboard; the visible area beside the
+// touch controls changing (the window, the browser's bars, the ratio of
+// pixels), where the game steps down to fit (page_size.h) and the
+// application keeps its windows whole;
 // waits until the application's deadline, the browser running meanwhile; on a
-// touch screen, the game started as large as fits (touch_screen.h); a running
+// touch screen, the game started as large as fits (page_size.h); a running
 // game paused when the page is hidden and the screen kept awake while it runs
 // (page_life.h). What it lacks: windows of other programs, a window manager's
 // frame, a title in a task bar (the page's title stands for it), a message
@@ -66,11 +70,20 @@ TRect DeskArea();
 
 // A point of the page (CSS pixels from its top-left corner, as the pointer's
 // events give it) in those game pixels.
-TPoint DeskPoint(int clientX, int clientY);
+TPoint DeskPoint(double clientX, double clientY);
 
 // What the page reported, queued by its event handlers for the loop.
 struct PageEvent {
-    enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Blur, Resize } What;
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerLost, // the release will not come
+        Blur,
+        AreaChanged, // the page's visible area or its ratio of pixels
+    } What;
     TKey Key = 0;
     bool Repeat = false;
     TPoint Point{}; // pointer events: on the desk, in game pixels

@@ -263,6 +263,33 @@ TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
     EXPECT_EQ(form.Window().Position(), (TPoint{150, 220})) << "moved after the release";
 }
 
+// The page has no window manager to fetch a window back: a drag keeps the
+// form whole in the usable area (here below a panel), and ends when the
+// release is lost (a browser's menu took it, the pointer was cancelled).
+TEST_F(DesktopTest, ADragKeepsTheFormWholeAndEndsWhenThePointerIsLost) {
+    LoggingForm& form = MainForm();
+    form.Window().MoveTo({100, 200});
+    const auto post = [this](auto event) { Desktop->Post(event); };
+    post([](TApplication& application) { application.PointerPressed({110, 229}); });
+    post([](TApplication& application) { application.PointerMoved({-500, -500}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{0, 30})) << "past the top-left corner";
+    post([](TApplication& application) { application.PointerMoved({2000, 300}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "past the right edge";
+    post([](TApplication& application) { application.PointerLost(); });
+    post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "moved after the loss";
+
+    // A press elsewhere ends a drag whose release was never reported.
+    post([](TApplication& application) { application.PointerPressed({830, 280}); });
+    post([](TApplication& application) { application.PointerPressed({10, 10}); });
+    post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "moved by a new press";
+}
+
 TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
     for (const bool wholeProgram : {true, false}) {
         SCOPED_TRACE(wholeProgram ? "the program asked to end" : "the window asked to close");
@@ -384,6 +411,15 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
         {"Esc", key(0), key(VK_ESCAPE)},
         {"a click on OK", click(true, false), click(true, true)},
         {"a release on OK after a press beside it", click(false, true), click(true, true)},
+        {"a release on OK after the press's release was lost",
+         [this] {
+             Desktop->Post([this](TApplication& application) {
+                 application.PointerPressed(ButtonMiddle());
+                 application.PointerLost();
+                 application.PointerReleased(ButtonMiddle());
+             });
+         },
+         click(true, true)},
         {"the desktop's close command", key(VK_RETURN, true),
          [this] {
              Desktop->Post(

@@ -363,6 +363,226 @@ class TouchTest(PhoneTest):
         self.assertEqual(self.box(), self.game)
 
 
+SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set
+DESKTOP = Screen("desktop", 1000, 800, 1, False)
+STRIP = 10  # CSS pixels into the game's title strip, at size 1 and ratio 1
+# Headless Chromium drops the pointer's moves outside the page, which a
+# browser with a screen reports during a drag: the tests drag to its edges.
+
+
+class WholeTest(PhoneTest):
+    """The game and its help stay whole in the part of the page the browser
+    shows, clear of the touch controls, whatever changes it."""
+
+    def visible_area(self):
+        """#area within the visual viewport, in CSS pixels."""
+        return browser.evaluate(
+            "(() => { const a = document.getElementById('area').getBoundingClientRect();"
+            " const v = visualViewport;"
+            " return [Math.max(a.left, v.offsetLeft), Math.max(a.top, v.offsetTop),"
+            " Math.min(a.right, v.offsetLeft + v.width),"
+            " Math.min(a.bottom, v.offsetTop + v.height)]; })()")
+
+    def width(self):
+        return browser.evaluate("document.querySelector('canvas.form').width")
+
+    def is_whole(self, selector="canvas.form"):
+        box = self.box(selector)
+        return (inside(box, self.visible_area())
+                and not any(overlap(box, b[2]) for b in self.buttons()))
+
+    def comes_whole(self, width=None, selector="canvas.form"):
+        """Waits until the game (at width) and selector are whole; says why not."""
+        if self.shows(lambda: (width is None or self.width() == width)
+                      and self.is_whole(selector)):
+            return
+        self.fail("%s %s not whole in %s (width %s, expected %s)" % (
+            selector, self.box(selector), self.visible_area(), self.width(), width))
+
+    def keep(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.screenshot().save(os.path.join(SHOTS, name + ".png"))
+
+    def press(self, key, times=1):
+        for _ in range(times):
+            browser.key(key)
+            time.sleep(0.1)
+
+    def test_turning_the_phone_steps_the_game_down_and_keeps_it_whole(self):
+        with PHONE:
+            self.open_page()
+            self.comes_whole(304)  # size 1.5
+            PHONE_LYING.__enter__()
+            self.comes_whole(204)  # 1.5 would be 422 high
+            self.keep("phone-landscape")
+            PHONE.__enter__()
+            self.comes_whole(204)
+            # Grown again by the player, to the largest size that fits.
+            self.tap_button("Больше")
+            self.comes_whole(304)
+
+    def test_a_shrinking_window_steps_the_game_down_and_keeps_its_strip_on_the_page(self):
+        with DESKTOP:
+            self.open_page()
+            self.press("F8", 2)
+            self.comes_whole(404)  # size 2
+            Screen("smaller", 500, 430, 1, False).__enter__()
+            self.comes_whole(304)  # 2 was 562 high, 1.5 is 422: the largest that fits
+            Screen("small", 300, 300, 1, False).__enter__()
+            self.comes_whole(204)
+            self.keep("desktop-shrunk")
+            # Smaller than size 1: against the top-left corner, its strip shown.
+            Screen("tiny", 150, 120, 1, False).__enter__()
+            self.assertTrue(self.shows(lambda: self.box()[:2] == [0, 0]), self.box())
+            self.assertEqual(self.width(), 204)
+
+    def test_f8_grows_the_game_whole_to_the_limit_and_no_further(self):
+        with DESKTOP:
+            self.open_page()
+            left, top, right, _ = self.box()
+            # Moved against the bottom-right corner first: each size is moved in.
+            browser.mouse("mousePressed", left + STRIP, top + STRIP, buttons=1)
+            browser.mouse("mouseMoved", 999, 799, buttons=1)
+            browser.mouse("mouseReleased", 999, 799)
+            self.assertTrue(self.shows(lambda: self.box()[2:] == [1000, 800]), self.box())
+            for width in (304, 404, 504):  # 2.5 is as high as 800 takes
+                self.press("F8")
+                self.comes_whole(width)
+            self.press("F8")
+            time.sleep(0.3)
+            self.comes_whole(504)
+
+    def test_the_help_opens_whole_and_clear_of_the_controls(self):
+        # At the largest size; then, on the desktop, the window made smaller
+        # while the help is open: both step in, the game down to 1.5.
+        for screen, width, open_help, smaller in (
+                (PHONE, 304, lambda: self.tap_button("Помощь"), None),
+                (DESKTOP, 504, lambda: self.press("F1"), Screen("smaller", 600, 500, 1, False))):
+            with self.subTest(screen.name), screen:
+                self.open_page()
+                if not screen.touch:
+                    self.press("F8", 3)
+                self.comes_whole(width)
+                open_help()
+                self.assertTrue(browser.wait_until(
+                    "document.querySelector('canvas.message') !== null"))
+                self.comes_whole(width, "canvas.message")
+                if smaller:
+                    smaller.__enter__()
+                    self.comes_whole(304)
+                    self.comes_whole(304, "canvas.message")
+
+    def test_the_browsers_visible_area_shrinking_keeps_the_game_in_view(self):
+        # The browser's visual viewport made smaller than the page, as its
+        # bars or a pinch do (260 x 562 CSS pixels here): the game steps down
+        # from 304 wide and moves into it.
+        with PHONE:
+            self.open_page()
+            self.comes_whole(304)
+            browser.send("Emulation.setPageScaleFactor", pageScaleFactor=1.5)
+            try:
+                self.assertTrue(self.shows(
+                    lambda: browser.evaluate("visualViewport.scale") == 1.5))
+                self.comes_whole(204)
+            finally:
+                browser.send("Emulation.setPageScaleFactor", pageScaleFactor=1)
+
+    def test_a_change_of_the_ratio_moves_nothing_off_the_page(self):
+        # The browser zoomed from 150 % to 200 % on a window of 1500 x 1200
+        # screen pixels: the page's 1500 x 1200 game pixels become 750 x 600,
+        # and the game in the bottom-right corner would be lost.
+        with Screen("desktop at 150 %", 1000, 800, 1.5, False):
+            self.open_page()
+            left, top, _, _ = self.box()
+            browser.mouse("mousePressed", left + STRIP, top + STRIP, buttons=1)
+            browser.mouse("mouseMoved", 999, 799, buttons=1)
+            browser.mouse("mouseReleased", 999, 799)
+            self.assertTrue(self.shows(lambda: self.box()[2:] == [1000, 800]), self.box())
+            Screen("desktop at 200 %", 750, 600, 2, False).__enter__()
+            self.assertTrue(self.shows(lambda: browser.evaluate(
+                "new Promise(r => requestAnimationFrame(r)).then(() =>"
+                " falvikPixels.area()[2] == 750)", await_promise=True)))
+            self.comes_whole(204)
+            self.assertEqual(self.box()[2:], [750, 600])
+
+
+class DragTest(PhoneTest):
+    """The title strip drags the game, never out of the page, and no drag
+    outlives the left button."""
+
+    def setUp(self):
+        DESKTOP.__enter__()
+        self.addCleanup(DESKTOP.__exit__)
+        self.open_page()
+        self.grab()
+
+    def grab(self):
+        """The strip grabbed 150 pixels from the game's left edge."""
+        left, top, _, _ = self.box()
+        self.strip = (left + 150, top + STRIP)
+
+    def drag_to(self, x, y):
+        browser.mouse("mouseMoved", *self.strip)
+        browser.mouse("mousePressed", *self.strip, buttons=1)
+        browser.mouse("mouseMoved", x, y, buttons=1)
+        self.assertTrue(self.shows(lambda: self.box()[:2] != [self.strip[0] - 150,
+                                                              self.strip[1] - STRIP]))
+
+    def test_a_drag_out_of_the_page_keeps_the_game_whole(self):
+        # Past the top-left corner by 150 x 10, past the bottom-right by
+        # more than half the game.
+        for x, y, corner in ((0, 0, [0, 0]), (999, 799, [1000 - 204, 800 - 282])):
+            with self.subTest(to=(x, y)):
+                self.drag_to(x, y)
+                browser.mouse("mouseReleased", x, y)
+                self.assertTrue(self.shows(lambda: self.box()[:2] == corner), self.box())
+                self.grab()
+
+    def test_a_drag_ends_without_its_release(self):
+        def right_click():  # the browser's menu takes the left button's release
+            for kind, buttons in (("mousePressed", 3), ("mouseReleased", 1)):
+                browser.send("Input.dispatchMouseEvent", type=kind, x=300, y=300,
+                             button="right", buttons=buttons, clickCount=1)
+
+        def pointer_event(kind):
+            # Headless Chromium keeps no pointer capture under DevTools' input,
+            # nor cancels a mouse: these come from a script, for the mouse's
+            # pointer (1).
+            return lambda: browser.evaluate(
+                "document.querySelector('canvas.form').dispatchEvent(new PointerEvent(%r,"
+                " {pointerId: 1, pointerType: 'mouse', bubbles: true}))" % kind)
+
+        # How the drag is cut short, and the left button afterwards: up
+        # (its release unseen), or still held.
+        ends = [
+            ("a right-click", right_click, 0),
+            ("the pointer cancelled", pointer_event("pointercancel"), 1),
+            ("the capture lost", pointer_event("lostpointercapture"), 1),
+            ("the page's focus lost", lambda: browser.evaluate(
+                "dispatchEvent(new FocusEvent('blur'))"), 1),
+        ]
+        for n, (name, end, buttons) in enumerate(ends):
+            with self.subTest(name):
+                self.drag_to(300 + 100 * n, 300)
+                end()
+                time.sleep(0.2)
+                stopped = self.box()
+                # The pointer moved on, then the left button pressed on the
+                # page again, away from the game, and moved: the game stays
+                # where the drag ended.
+                browser.mouse("mouseMoved", 600, 500, buttons=buttons)
+                time.sleep(0.2)
+                self.assertEqual(self.box(), stopped, "stuck to the pointer")
+                browser.mouse("mouseReleased", 600, 500)
+                browser.mouse("mousePressed", 900, 50, buttons=1)
+                browser.mouse("mouseMoved", 950, 100, buttons=1)
+                browser.mouse("mouseReleased", 950, 100)
+                time.sleep(0.3)
+                self.assertEqual(self.box(), stopped, "moved by another press")
+                self.grab()
+
+
 class PageLifeTest(PhoneTest):
     def test_a_hidden_page_pauses_the_game_which_stays_paused(self):
         self.open_page()

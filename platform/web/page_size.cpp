@@ -1,4 +1,4 @@
-#include "platform/web/touch_screen.h"
+#include "platform/web/page_size.h"
 
 #include <emscripten/emscripten.h>
 
@@ -9,6 +9,12 @@ namespace falvik {
 namespace {
 
 EM_JS(bool, CoarsePointer, (), { return matchMedia('(pointer: coarse)').matches; });
+
+bool Fits(const FormWindow& window) {
+    const TRect frame = window.FrameArea();
+    const TRect area = window.WorkArea();
+    return frame.Width() <= area.Width() && frame.Height() <= area.Height();
+}
 
 } // namespace
 
@@ -21,6 +27,14 @@ void FillTouchScreen(TForm& form) {
         form.DoKeyUp(VK_F8);
     }
     TApplication::ShowCentred(form.Window(), form.Window().DisplayArea());
+}
+
+void StepDownToFit(TForm& form) {
+    for (int width = 0; !Fits(form.Window()) && form.ClientWidth() != width;) {
+        width = form.ClientWidth();
+        form.DoKeyUp(VK_F7);
+        form.Window().Invalidate();
+    }
 }
 
 } // namespace falvik
