@@ -77,8 +77,8 @@ class Browser:
         for _ in range(times):
             self.key(name)
 
-    def canvas_pixels(self, selector):
-        """A canvas's pixels: (width, height, a list of 0xRRGGBB by rows)."""
+    def canvas_rgba(self, selector):
+        """A canvas's pixels as they are: (width, height, RGBA bytes by rows)."""
         script = """(() => {
             const canvas = document.querySelector(%s);
             const data = canvas.getContext('2d')
@@ -89,7 +89,11 @@ class Browser:
             return [canvas.width, canvas.height, btoa(text)];
         })()""" % json.dumps(selector)
         width, height, encoded = self.evaluate(script)
-        raw = base64.b64decode(encoded)
+        return width, height, base64.b64decode(encoded)
+
+    def canvas_pixels(self, selector):
+        """A canvas's pixels: (width, height, a list of 0xRRGGBB by rows)."""
+        width, height, raw = self.canvas_rgba(selector)
         pixels = [
             (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 4)
         ]

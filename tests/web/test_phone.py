@@ -123,17 +123,8 @@ class PhoneTest(unittest.TestCase):
             " [r.left, r.top, r.right, r.bottom]]; })")
 
     def canvas_image(self, selector="canvas.form"):
-        width, height, encoded = browser.evaluate(
-            """(() => {
-                const canvas = document.querySelector(%s);
-                const data = canvas.getContext('2d')
-                    .getImageData(0, 0, canvas.width, canvas.height).data;
-                let text = '';
-                for (let i = 0; i < data.length; i += 0x8000)
-                    text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-                return [canvas.width, canvas.height, btoa(text)];
-            })()""" % json.dumps(selector))
-        return Image.frombytes("RGBA", (width, height), base64.b64decode(encoded)).convert("RGB")
+        width, height, rgba = browser.canvas_rgba(selector)
+        return Image.frombytes("RGBA", (width, height), rgba).convert("RGB")
 
     def screenshot(self):
         data = browser.send("Page.captureScreenshot", format="png")["data"]
