@@ -217,6 +217,7 @@ void TApplication::PointerMoved(TPoint screen) {
 }
 
 void TApplication::PointerReleased(TPoint screen) {
+    PointerMoved(screen); // the drag ends where the button was let go
     Dragging_ = false;
     if (Box_ != nullptr) {
         Box_->Release(screen);

@@ -104,7 +104,8 @@ public:
     // point on the screen. For a desktop that does not drag windows itself:
     // a press where the main form's hit test says HTCAPTION drags it until
     // the release, kept whole in its usable area as it goes (with no window
-    // manager to fetch it back, a window dragged out of view would be lost).
+    // manager to fetch it back, a window dragged out of view would be lost),
+    // and ends where the button is released.
     // While the message box is open these go to its button.
     void PointerPressed(TPoint screen);
     void PointerMoved(TPoint screen);

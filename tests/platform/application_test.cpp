@@ -261,6 +261,13 @@ TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
     Desktop->Post([](TApplication& application) { application.PointerMoved({500, 500}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{150, 220})) << "moved after the release";
+
+    // A busy system may report the release without the last move before it:
+    // the form still ends where the button was let go.
+    Desktop->Post([](TApplication& application) { application.PointerPressed({160, 230}); });
+    Desktop->Post([](TApplication& application) { application.PointerReleased({200, 300}); });
+    Deliver();
+    EXPECT_EQ(form.Window().Position(), (TPoint{190, 290})) << "the release's move was lost";
 }
 
 // The page has no window manager to fetch a window back: a drag keeps the

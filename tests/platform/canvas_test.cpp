@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -236,6 +238,55 @@ TEST(CanvasTest, RowsOfEveryLengthAreFilledAndCopiedExactly) {
                     << "at " << x << ", " << y;
             }
         }
+    }
+}
+
+// A fill or a copy that runs past the bitmap's last row writes nothing below
+// it. The rows below are guarded: the bitmap is made taller, painted with a
+// guard colour and shrunk again, which keeps its storage, so a stray write
+// lands in the guard rows and shows there (rather than in another allocation).
+TEST(CanvasTest, FillsAndCopiesPastTheBottomRowWriteNothingBelowIt) {
+    constexpr int Width = 6;
+    constexpr int Height = 3;
+    constexpr int GuardRows = 4;
+    constexpr TColor Guard = 0x666666;
+    TBitmap source;
+    Paint(source, {"123456", "123456", "123456", "123456", "123456", "123456", "123456"});
+    struct Case {
+        const char* Name;
+        std::function<void(TCanvas&)> Draw;
+        Picture Expected;
+    } cases[] = {
+        {"filled rectangle",
+         [](TCanvas& c) { c.Rectangle(1, 1, 5, Height + 3); },
+         {"......", ".PPPP.", ".PBBP."}},
+        {"filled rectangle of whole rows",
+         [](TCanvas& c) { c.Rectangle(-1, 1, Width + 1, Height + 9); },
+         {"......", "PPPPPP", "BBBBBB"}},
+        {"copy",
+         [&source](TCanvas& c) { c.CopyRect(Rect(2, 1, 4, 7), source.Canvas, Rect(0, 0, 2, 6)); },
+         {"......", "..12..", "..12.."}},
+        {"enlarged copy",
+         [&source](TCanvas& c) {
+             c.CopyRect(Rect(0, 2, Width, 8), source.Canvas, Rect(0, 0, Width / 2, 3));
+         },
+         {"......", "......", "112233"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap bitmap;
+        bitmap.SetSize(Width, Height + GuardRows);
+        std::fill_n(bitmap.ScanLine(0), Width * (Height + GuardRows), Guard);
+        bitmap.SetHeight(Height);
+        std::fill_n(bitmap.ScanLine(0), Width * Height, clBlack);
+        bitmap.Canvas.Pen.Color = PenColor;
+        bitmap.Canvas.Brush.Color = BrushColor;
+        c.Draw(bitmap.Canvas);
+        EXPECT_EQ(Read(bitmap), c.Expected);
+        const std::uint32_t* below = bitmap.ScanLine(Height - 1) + Width;
+        for (int k = 0; k < Width * GuardRows; ++k)
+            ASSERT_EQ(below[k], Guard)
+                << "below the bitmap, row " << Height + k / Width << ", column " << k % Width;
     }
 }
 

@@ -55,6 +55,12 @@ TEST(TextLineCacheTest, DrawsExactlyTheBlendedGlyphsAndCopiesOnlyOnPlainBackgrou
         {"gradient", [](int x, int y) { return ColorFromRgb(x * 4, y * 8, 7); }, 10, "Ab", 0},
         {"ink beyond the margin", plain(0x808080), 45, "a~", 0},
         {"ink off the left edge", plain(0x808080), 0, "Ab", 0},
+        // "Ab" at (10, 5) inks rows 4 to 11 and columns 9 to 16: a background
+        // plain but for the ink's last row, or its last column, is not plain.
+        {"differs on the ink's last row only",
+         [](int, int y) { return y == 11 ? 0x808081 : 0x808080; }, 10, "Ab", 0},
+        {"differs on the ink's last column only",
+         [](int x, int) { return x == 16 ? 0x808081 : 0x808080; }, 10, "Ab", 0},
     };
     OverlappingGlyphs glyphs;
     for (const Case& c : cases) {

@@ -244,6 +244,32 @@ TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
     EXPECT_EQ(Frame().Height(), Form->ClientHeight());
 }
 
+// F8 takes a size whose window is exactly as high, or as wide, as the usable
+// area, and no size a pixel larger than it.
+TEST_F(CommandsTest, F8TakesASizeThatFitsTheUsableAreaExactly) {
+    auto& desktop = static_cast<HeadlessDesktop&>(Application.Desktop());
+    const TRect saved = desktop.UsableArea;
+    struct Case {
+        const char* Name;
+        TRect Area;
+        int Width; // after F8
+    } cases[] = {
+        {"exactly one size high", Rect(0, 0, 1000, 422), 304},
+        {"a pixel less high", Rect(0, 0, 1000, 421), 204},
+        {"exactly one size wide", Rect(0, 0, 304, 700), 304},
+        {"a pixel less wide", Rect(0, 0, 303, 700), 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        desktop.UsableArea = c.Area;
+        KeyUp(VK_F7);
+        ASSERT_EQ(Form->ClientWidth(), 204);
+        KeyUp(VK_F8);
+        EXPECT_EQ(Form->ClientWidth(), c.Width);
+    }
+    desktop.UsableArea = saved;
+}
+
 } // namespace
 } // namespace falvik
 
