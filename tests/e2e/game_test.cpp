@@ -93,6 +93,9 @@ protected:
 };
 
 TEST_F(GameTest, StartsAsABorderlessCentredWindowShowingAStoppedGame) {
+    // A busy X server may show the window before its first size has reached
+    // it (Wine's windows start larger): the size it settles at is the game's.
+    WaitFor([&] { return X.WindowGeometry(Main).Width == 204; }, 5s);
     const auto g = X.WindowGeometry(Main);
     EXPECT_EQ(g.Width, 204);
     EXPECT_EQ(g.Height, 282);
@@ -148,7 +151,7 @@ TEST_F(GameTest, ArrowsMoveTurnAndSoftDropTheFigure) {
     for (int i = 1; i <= 3; ++i) {
         X.Key(XK_Down);
         EXPECT_TRUE(Shows([&](const FrameReader& f) {
-            return f.FilledCells() == Shifted(afterTurn, 0, i) && TextHolds(f.ScoreIs(i));
+            return f.FilledCells() == Shifted(afterTurn, 0, i) && f.ScoreIs(i);
         })) << "soft drop "
             << i;
     }
@@ -197,7 +200,7 @@ TEST_F(GameTest, F4RaisesTheShownLevelAndThePace) {
     const double level0 = MeasureTickInterval(2);
     for (int i = 0; i < 9; ++i)
         X.Key(XK_F4);
-    EXPECT_TRUE(Shows([](const FrameReader& f) { return TextHolds(f.SpeedIs(9)); }));
+    EXPECT_TRUE(Shows([](const FrameReader& f) { return f.SpeedIs(9); }));
     const double level9 = MeasureTickInterval(8);
     std::printf("tick interval: level 0 %.1f ms, level 9 %.1f ms\n", level0, level9);
     RecordProperty("level0_ms", std::to_string(level0));
@@ -222,8 +225,7 @@ TEST_F(GameTest, F8AndF7ResizeTheWindowKeepingItsCorner) {
     EXPECT_EQ(g.Height, 282);
     EXPECT_EQ(g.X, before.X);
     EXPECT_EQ(g.Y, before.Y);
-    EXPECT_TRUE(
-        Shows([](const FrameReader& f) { return f.IsEmptyCell(0, 0) && TextHolds(f.ScoreIs(0)); }));
+    EXPECT_TRUE(Shows([](const FrameReader& f) { return f.IsEmptyCell(0, 0) && f.ScoreIs(0); }));
 }
 
 TEST_F(GameTest, TheHelpMessageLetsTheGameFallBehindItAndClosesWithoutQuitting) {
@@ -293,13 +295,7 @@ TEST_F(GameTest, DraggingTheTitleStripMovesTheWindow) {
 }
 
 TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
-    // Score 0 as the start frame shows it; where the glyphs cannot be read,
-    // the very same pixels.
-    TBitmap start;
-    X.Screenshot(X.WindowGeometry(Main), start);
-    const auto scoreIsZero = [&](const FrameReader& f) {
-        return FrameReader::ReadsText() ? f.ScoreIs(0) : f.SameScoreLineAs(start);
-    };
+    const auto scoreIsZero = [](const FrameReader& f) { return f.ScoreIs(0); };
     StartGame();
     // Drop every figure straight down as fast as a held key would: they pile
     // up in the middle until a new one has no room.
@@ -318,7 +314,7 @@ TEST_F(GameTest, AWholeGameIsPlayedToItsEnd) {
     ASSERT_TRUE(over) << "the game did not end";
     // Game over: an empty well, zero speed and score, a new figure waiting, no message.
     const FrameReader f(Shot());
-    EXPECT_TRUE(TextHolds(f.SpeedIs(0)));
+    EXPECT_TRUE(f.SpeedIs(0));
     EXPECT_TRUE(f.PreviewHasFigure());
     EXPECT_EQ(X.ClientWindows().size(), 1u);
     // Arrows are ignored until F2 starts the next game.

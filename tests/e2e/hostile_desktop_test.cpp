@@ -126,9 +126,6 @@ TEST(HostileDesktopTest, ACommandKeyHeldWhileAnotherWindowIsClickedDoesNothing) 
         StartedGame game(x, x.DisplayName(), TheGame());
         x.Key(XK_F2);
         std::this_thread::sleep_for(200ms);
-        TBitmap start; // speed 0, as the game shows it on this desktop
-        const TBitmap& shot = game.Shot();
-        FrameReader::Crop(shot, shot.Rect(), start);
         x.Press(key);
         std::this_thread::sleep_for(100ms);
         const auto place = x.WindowGeometry(other);
@@ -142,8 +139,7 @@ TEST(HostileDesktopTest, ACommandKeyHeldWhileAnotherWindowIsClickedDoesNothing) 
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(game.Game.Running()) << "Esc quit the game although released elsewhere";
         const FrameReader after(game.Shot());
-        EXPECT_TRUE(FrameReader::ReadsText() ? after.SpeedIs(0) : after.SameSpeedLineAs(start))
-            << "F4 raised the speed although released elsewhere";
+        EXPECT_TRUE(after.SpeedIs(0)) << "F4 raised the speed although released elsewhere";
         const auto main = x.WindowGeometry(game.Main); // back to the game, by a click
         x.MoveMouse(main.X + main.Width / 2, main.Y + main.Height / 2);
         x.MouseButton(true);

@@ -149,7 +149,7 @@ TEST_F(WaylandGameTest, KeysAndTheTimerPlayPauseAndResume) {
         Shows([&](const FrameReader& f) { return f.FilledCells() == Shifted(paused, -1, 0); }));
     W.X().Key(XK_Down);
     EXPECT_TRUE(Shows([&](const FrameReader& f) {
-        return f.FilledCells() == Shifted(paused, -1, 1) && TextHolds(f.ScoreIs(1));
+        return f.FilledCells() == Shifted(paused, -1, 1) && f.ScoreIs(1);
     }));
     W.X().Key(XK_F3);
     EXPECT_TRUE(Shows([&](const FrameReader& f) {
@@ -181,8 +181,7 @@ TEST_F(WaylandGameTest, F8GrowsUpToTheOutputAndF7ShrinksKeepingTheCorner) {
     EXPECT_EQ(Where.Height(), 282);
     EXPECT_EQ(Where.Left, corner.X);
     EXPECT_EQ(Where.Top, corner.Y);
-    EXPECT_TRUE(
-        Shows([](const FrameReader& f) { return f.IsEmptyCell(0, 0) && TextHolds(f.ScoreIs(0)); }));
+    EXPECT_TRUE(Shows([](const FrameReader& f) { return f.IsEmptyCell(0, 0) && f.ScoreIs(0); }));
 }
 
 TEST_F(WaylandGameTest, DraggingTheTitleStripMovesTheWindow) {
@@ -248,11 +247,25 @@ TEST_F(WaylandGameTest, TheHelpMessageStaysAboveTheGameDraggedOverIt) {
     std::optional<TRect> box =
         MessageBoxWhen([](const std::optional<TRect>& b) { return b.has_value(); }, 5s);
     ASSERT_TRUE(box) << "no help message";
-    // Placed where the shell likes; moved beside the game with its binding.
+    // Placed where the shell likes, once it has kept it there for a moment;
+    // moved beside the game with its binding.
+    std::optional<TRect> last;
+    box = MessageBoxWhen(
+        [&](const std::optional<TRect>& b) {
+            const bool kept = b && b == last;
+            last = b;
+            return kept;
+        },
+        5s);
+    ASSERT_TRUE(box) << "the help message moved on";
     const int right = Where.Right + 20;
     const TPoint beside{right + box->Width() <= 1024 ? right : Where.Left - 20 - box->Width(),
                         Where.Top + 40};
-    W.Drag({box->Left + 20, box->Top + 20}, {beside.X + 20, beside.Y + 20}, true);
+    const auto besideTheGame = [&] {
+        const auto b = MessageBoxWhen([](const std::optional<TRect>&) { return true; }, 0ms);
+        return b && b->Left == beside.X && b->Top == beside.Y;
+    };
+    W.Drag({box->Left + 20, box->Top + 20}, {beside.X + 20, beside.Y + 20}, true, besideTheGame);
     box = MessageBoxWhen(
         [&](const std::optional<TRect>& b) {
             return b && b->Left == beside.X && b->Top == beside.Y;

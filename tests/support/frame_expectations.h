@@ -9,11 +9,6 @@
 
 namespace falvik::support {
 
-// A text check where the glyphs can be read (see FrameReader::ReadsText).
-inline bool TextHolds(bool check) {
-    return !FrameReader::ReadsText() || check;
-}
-
 // The first frame of a stopped game at size 1, wherever it is shown: the
 // title gradient's top row exactly, an empty well, a figure in the preview,
 // speed and score 0. Wrap in ASSERT_NO_FATAL_FAILURE.
@@ -26,9 +21,9 @@ inline void ExpectStoppedGameStartFrame(const TBitmap& frame) {
         for (int r = 0; r < 20; ++r)
             ASSERT_TRUE(reader.IsEmptyCell(c, r)) << c << "," << r;
     EXPECT_TRUE(reader.PreviewHasFigure());
-    EXPECT_TRUE(TextHolds(reader.PanelTextIs(170, "Скорость:")));
-    EXPECT_TRUE(TextHolds(reader.SpeedIs(0)));
-    EXPECT_TRUE(TextHolds(reader.ScoreIs(0)));
+    EXPECT_TRUE(reader.PanelTextIs(170, "Скорость:"));
+    EXPECT_TRUE(reader.SpeedIs(0));
+    EXPECT_TRUE(reader.ScoreIs(0));
 }
 
 } // namespace falvik::support

@@ -1,9 +1,11 @@
 #include "support/frame_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/freetype/fontconfig_fonts.h"
 #include "support/game_process.h"
+#include "support/wine_text.h"
 
 namespace falvik::support {
 namespace {
@@ -18,6 +20,19 @@ constexpr int LineHeight = 20;
 
 TextRasterizer& LinuxText() {
     static const std::unique_ptr<TextRasterizer> text = MakeFontconfigTextRasterizer();
+    return *text;
+}
+
+TextRasterizer& GameText() {
+    static const std::unique_ptr<TextRasterizer> text = []() -> std::unique_ptr<TextRasterizer> {
+        const auto windowsGame = WindowsGame();
+        if (!windowsGame)
+            return MakeFontconfigTextRasterizer();
+        // The Windows build's draw_text, run under Wine as the game is
+        // (tests/windows/run_windows_text.in, beside the game's own command).
+        return MakeWineTextRasterizer(std::filesystem::path(*windowsGame).parent_path() /
+                                      "run_windows_text");
+    }();
     return *text;
 }
 
@@ -46,18 +61,6 @@ bool FrameReader::PreviewHasFigure() const {
             if (Frame_.Pixel(140 + 1 + 12 * x + 6, 100 + 1 + 12 * y + 6) != clBlack)
                 return true;
     return false;
-}
-
-bool FrameReader::ReadsText() {
-    return !WindowsGame().has_value();
-}
-
-bool FrameReader::SameLineAs(int top, const TBitmap& other) const {
-    for (int y = top; y < top + LineHeight; ++y)
-        for (int x = PanelLeft; x < Frame_.Width(); ++x)
-            if (Frame_.Pixel(x, y) != other.Pixel(x, y))
-                return false;
-    return true;
 }
 
 bool FrameReader::PanelTextIs(int y, const std::string& text) const {

@@ -14,11 +14,16 @@ namespace falvik::support {
 // finds. Made on first use.
 TextRasterizer& LinuxText();
 
+// The text as the game under test draws it: the Linux build's, or, where the
+// tests play the Windows build (see WindowsGame), the Windows build's own font
+// engine run under Wine. Made on first use.
+TextRasterizer& GameText();
+
 // Reads the game's state back from a screenshot of its window at size 1.0;
 // its text is compared with text drawn by the rasteriser it is handed.
 class FrameReader {
 public:
-    explicit FrameReader(const TBitmap& frame, TextRasterizer& text = LinuxText())
+    explicit FrameReader(const TBitmap& frame, TextRasterizer& text = GameText())
         : Frame_(frame), Text_(text) {}
 
     // The well's cells that hold a coloured tile, as (column, row).
@@ -29,16 +34,6 @@ public:
 
     // Whether the preview shows at least one coloured cell.
     bool PreviewHasFigure() const;
-
-    // Whether the text checks below can be made: they draw the expected text
-    // with the Linux build's font engine, so they hold for the Linux build's
-    // glyphs only. The Windows build's glyphs come from the system's engine.
-    static bool ReadsText();
-
-    // Whether the score line, or the speed line, shows the same pixels as in
-    // another frame: the text checks where the glyphs cannot be read.
-    bool SameScoreLineAs(const TBitmap& other) const { return SameLineAs(ScoreTop, other); }
-    bool SameSpeedLineAs(const TBitmap& other) const { return SameLineAs(SpeedTop, other); }
 
     // Whether the panel shows exactly this text at (132, y).
     bool PanelTextIs(int y, const std::string& text) const;
@@ -57,8 +52,6 @@ public:
 private:
     static constexpr int SpeedTop = 190;
     static constexpr int ScoreTop = 240;
-
-    bool SameLineAs(int y, const TBitmap& other) const;
 
     const TBitmap& Frame_;
     TextRasterizer& Text_;

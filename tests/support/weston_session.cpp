@@ -120,7 +120,8 @@ void WestonSession::Screenshot(TBitmap& into) const {
     X_.Screenshot(WholeScreen, into);
 }
 
-void WestonSession::Drag(TPoint from, TPoint to, bool withSuper) const {
+void WestonSession::Drag(TPoint from, TPoint to, bool withSuper,
+                         const std::function<bool()>& arrived) const {
     PointerParked_ = false;
     X_.MoveMouse(from.X, from.Y);
     if (withSuper)
@@ -131,6 +132,12 @@ void WestonSession::Drag(TPoint from, TPoint to, bool withSuper) const {
         X_.MoveMouse(from.X + (to.X - from.X) * step / 10, from.Y + (to.Y - from.Y) * step / 10);
     }
     std::this_thread::sleep_for(100ms);
+    if (arrived) {
+        // Screenshots meanwhile leave the pointer where it holds the window.
+        PointerParked_ = true;
+        WaitFor(arrived, 5s);
+        PointerParked_ = false;
+    }
     X_.MouseButton(false);
     if (withSuper)
         X_.Release(XK_Super_L);

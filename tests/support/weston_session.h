@@ -33,8 +33,10 @@ public:
 
     // Presses the left button at one point and lets go at another, moving
     // there in steps; with super held, as the shell's binding that moves any
-    // window.
-    void Drag(TPoint from, TPoint to, bool withSuper = false) const;
+    // window. Given arrived, lets go once it holds (a busy compositor may not
+    // have followed the last moves yet), or after 5 s.
+    void Drag(TPoint from, TPoint to, bool withSuper = false,
+              const std::function<bool()>& arrived = {}) const;
 
     // Ends the compositor with a signal, as a crash (SIGKILL) or a logout
     // (SIGTERM) would, and waits until it has gone.
