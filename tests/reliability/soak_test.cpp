@@ -1,7 +1,17 @@
-// The game under the sanitizers, played with thousands of random keys at and
-// faster than the keyboard's auto-repeat for a while (FALVIK_SOAK_SECONDS,
-// default 60). Afterwards the window must still answer, the sanitizers must
-// have said nothing, and many size changes must not have grown its memory.
+// The game played with thousands of random keys at and faster than the
+// keyboard's auto-repeat for a while (FALVIK_SOAK_SECONDS), in two equal
+// halves. Afterwards the window must still answer and have said nothing on
+// standard error: in the sanitizer build, the sanitizers and the leak checker
+// must have found nothing. In the plain build, the second half must not have
+// grown its memory: what the first use of every size, message and score
+// allocates once is the first half's, a leak grows both. (In the sanitizer
+// build, freed blocks wait in the sanitizer's quarantine, and the large ones
+// stay resident there: its resident memory swings by the quarantine's size
+// with what was freed last, which says nothing of the game.)
+//
+// The keys follow a fixed seed, so that a run's verdict is the code's and a
+// failure can be repeated; FALVIK_SOAK_SEED sets another, or "random" a new one
+// each run. Every run prints its seed.
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -27,15 +37,25 @@ using namespace std::chrono_literals;
 using Milliseconds = std::chrono::milliseconds;
 
 // Freed memory waits in the sanitizer's quarantine before it is reused; a
-// small quarantine fills during the warm-up, so that what is resident after it
-// is the game's own steady state.
+// small one keeps the sanitizer build's memory near the game's own. The plain
+// build reads none of these.
 const std::vector<std::string> SanitizerSettings = {
     "ASAN_OPTIONS=quarantine_size_mb=4:detect_leaks=1:abort_on_error=0",
     "UBSAN_OPTIONS=print_stacktrace=1",
 };
 
-// How much resident memory may grow between the warm-up and the end.
-constexpr long AllowedGrowthKb = 2048;
+// How much resident memory may grow over the second half (plain build).
+constexpr long AllowedGrowthKb = 1024;
+
+unsigned SoakSeed() {
+    constexpr unsigned Fixed = 20261216;
+    const char* value = std::getenv("FALVIK_SOAK_SEED");
+    if (value == nullptr || *value == '\0')
+        return Fixed;
+    if (std::string(value) == "random")
+        return std::random_device{}();
+    return static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+}
 
 int SoakSeconds() {
     const char* value = std::getenv("FALVIK_SOAK_SECONDS");
@@ -139,6 +159,24 @@ protected:
         }
     }
 
+    // Half the soak: random keys, then back to the base size and many round
+    // trips, as every half ends.
+    void PlayHalf(std::mt19937& random) {
+        const auto half = std::chrono::milliseconds(SoakSeconds() * 500);
+        RandomKeys(random, std::chrono::steady_clock::now() + half);
+        ASSERT_FALSE(HasFatalFailure());
+        X.Focus(Main);
+        LargestAndBack();
+        ASSERT_TRUE(ShowsSize(204, 282)) << Game->Stderr();
+        ASSERT_TRUE(SizeRoundTrips(100));
+    }
+
+    // The resident memory once the last keys have been answered.
+    long Settled() {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return ResidentKb(Game->Pid());
+    }
+
     void RandomKeys(std::mt19937& random, std::chrono::steady_clock::time_point end) {
         static const unsigned long arrows[] = {XK_Left, XK_Right, XK_Up, XK_Down};
         static const unsigned long commands[] = {XK_F2, XK_F3, XK_F4, XK_F7, XK_F8};
@@ -175,9 +213,10 @@ protected:
 };
 
 TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = SoakSeed();
     std::mt19937 random(seed);
-    std::printf("soak: %d s, random seed %u\n", SoakSeconds(), seed);
+    std::printf("soak: %d s, seed %u (FALVIK_SOAK_SEED=%u plays these keys again)\n", SoakSeconds(),
+                seed, seed);
 
     // Warm-up: a game, the help message, every size, then the quarantine filled.
     Tap(XK_F2, 100ms);
@@ -186,25 +225,22 @@ TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
     LargestAndBack();
     ASSERT_TRUE(ShowsSize(204, 282));
     ASSERT_TRUE(SizeRoundTrips(30));
-    std::this_thread::sleep_for(1s);
-    const long startKb = ResidentKb(Game->Pid());
+    const long startKb = Settled();
 
-    RandomKeys(random, std::chrono::steady_clock::now() + std::chrono::seconds(SoakSeconds()));
-    ASSERT_FALSE(HasFatalFailure());
-    std::printf("soak: %d key events sent\n", Keys);
+    ASSERT_NO_FATAL_FAILURE(PlayHalf(random));
+    const long halfKb = Settled();
+    ASSERT_NO_FATAL_FAILURE(PlayHalf(random));
+    const long endKb = Settled();
+    std::printf("soak: %d key events sent; resident %ld kB after the warm-up, %ld kB at half "
+                "time, %ld kB at the end\n",
+                Keys, startKb, halfKb, endKb);
     RecordProperty("keys", Keys);
-
-    // Back to the base size, then many round trips.
-    X.Focus(Main);
-    LargestAndBack();
-    ASSERT_TRUE(ShowsSize(204, 282)) << Game->Stderr();
-    ASSERT_TRUE(SizeRoundTrips(200));
-    std::this_thread::sleep_for(1s);
-    const long endKb = ResidentKb(Game->Pid());
-    std::printf("soak: resident %ld kB after the warm-up, %ld kB at the end\n", startKb, endKb);
     RecordProperty("start_kb", std::to_string(startKb));
+    RecordProperty("half_kb", std::to_string(halfKb));
     RecordProperty("end_kb", std::to_string(endKb));
-    EXPECT_LE(endKb - startKb, AllowedGrowthKb);
+#ifdef FALVIK_SOAK_JUDGES_MEMORY
+    EXPECT_LE(endKb - halfKb, AllowedGrowthKb) << "the second half grew the game";
+#endif
 
     // Still answering: F2 starts a game whose figure shows at the entry.
     TBitmap shot;
