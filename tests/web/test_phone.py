@@ -130,6 +130,22 @@ class PhoneTest(unittest.TestCase):
         data = browser.send("Page.captureScreenshot", format="png")["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 
+    def settled_screenshot(self, limit=10.0):
+        """The game's box, its canvas and a screenshot, taken once the page has
+        settled: the box and the canvas the same before and after a rendered
+        frame and the screenshot (a busy browser may still be placing the game
+        after its first frame)."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            before = (self.box(), self.canvas_image().tobytes())
+            browser.evaluate("new Promise(r => requestAnimationFrame(() =>"
+                             " requestAnimationFrame(() => r(true))))", await_promise=True)
+            shot = self.screenshot()
+            canvas = self.canvas_image()
+            if before == (self.box(), canvas.tobytes()):
+                return before[0], canvas, shot
+        self.fail("the page never settled")
+
     def cells(self, scale):
         """The well's filled cells, read from the canvas at a size factor."""
         frame = self.canvas_image()
@@ -209,7 +225,7 @@ class ScreensTest(PhoneTest):
                 self.assertLessEqual(abs((game[0] - area[0]) - (area[2] - game[2])), 2 * pixel)
                 self.assertLessEqual(abs((game[1] - area[1]) - (area[3] - game[3])), 2 * pixel)
                 self.check_the_controls(screen, game)
-                self.check_whole_screen_pixels(screen, game)
+                self.check_whole_screen_pixels(screen)
                 if screen.touch:
                     # As large as fits: the game's own F8 refuses the next size.
                     self.tap_button("Больше")
@@ -234,7 +250,7 @@ class ScreensTest(PhoneTest):
                         " getComputedStyle(document.documentElement)"
                         ".getPropertyValue('--game-scale') == %r)" % (int(ratio) / ratio),
                         await_promise=True)))
-                    self.check_whole_screen_pixels(screen, self.box())
+                    self.check_whole_screen_pixels(screen)
 
     def check_the_controls(self, screen, game):
         buttons = self.buttons()
@@ -257,17 +273,16 @@ class ScreensTest(PhoneTest):
             else:
                 self.assertGreaterEqual(left, game[2], label)
 
-    def check_whole_screen_pixels(self, screen, game):
+    def check_whole_screen_pixels(self, screen):
         """The screenshot at the device's resolution shows the canvas enlarged
         by the whole number k, its edges sharp against the page."""
         k = max(1, math.floor(screen.ratio))
-        canvas = self.canvas_image()
+        game, canvas, shot = self.settled_screenshot()
         expected = Image.new("RGB", (canvas.width * k + 2, canvas.height * k + 2), BACKGROUND)
         expected.paste(canvas.resize((canvas.width * k, canvas.height * k), Image.NEAREST),
                        (1, 1))
         x, y = round(game[0] * screen.ratio), round(game[1] * screen.ratio)
-        shot = self.screenshot().crop((x - 1, y - 1, x - 1 + expected.width,
-                                       y - 1 + expected.height))
+        shot = shot.crop((x - 1, y - 1, x - 1 + expected.width, y - 1 + expected.height))
         difference = ImageChops.difference(shot, expected)
         differing = sum(1 for p in difference.getdata() if p != (0, 0, 0))
         self.assertEqual(differing, 0, "first difference in %s" % (difference.getbbox(),))
@@ -431,12 +446,13 @@ class WholeTest(PhoneTest):
     def test_f8_grows_the_game_whole_to_the_limit_and_no_further(self):
         with DESKTOP:
             self.open_page()
-            left, top, right, _ = self.box()
+            left, top, right, _ = self.settled_screenshot()[0]
             # Moved against the bottom-right corner first: each size is moved in.
+            # The button is let go once the game has followed the pointer there.
             browser.mouse("mousePressed", left + STRIP, top + STRIP, buttons=1)
             browser.mouse("mouseMoved", 999, 799, buttons=1)
-            browser.mouse("mouseReleased", 999, 799)
             self.assertTrue(self.shows(lambda: self.box()[2:] == [1000, 800]), self.box())
+            browser.mouse("mouseReleased", 999, 799)
             for width in (304, 404, 504):  # 2.5 is as high as 800 takes
                 self.press("F8")
                 self.comes_whole(width)
