@@ -23,8 +23,8 @@ TKey StickKey(TPadAxis axis, int direction) {
 }
 
 TKey ButtonKey(TPadButton button, PadMapping::Situation situation) {
-    const bool closes = button == TPadButton::South || button == TPadButton::East ||
-                        button == TPadButton::Start;
+    const bool closes =
+        button == TPadButton::South || button == TPadButton::East || button == TPadButton::Start;
     if (situation.MessageBoxOpen && closes) {
         return VK_RETURN;
     }

@@ -80,8 +80,8 @@ private:
     void StickDirection(int pad, TPadAxis axis, int direction);
 
     KeyPath Keys_;
-    std::map<Control, TKey> Holding_;     // what each pressed control holds
-    std::map<TKey, HeldKey> Held_;        // the keys held, and by how many
+    std::map<Control, TKey> Holding_;               // what each pressed control holds
+    std::map<TKey, HeldKey> Held_;                  // the keys held, and by how many
     std::map<std::pair<int, TPadAxis>, int> Stick_; // per pad and axis: -1, 0 or +1
 };
 

@@ -102,11 +102,11 @@ TEST_F(PadTest, EveryButtonHoldsItsKey) {
         TKey Key;
     };
     const Case cases[] = {
-        {TPadButton::DpadLeft, true, VK_LEFT},   {TPadButton::DpadRight, true, VK_RIGHT},
-        {TPadButton::DpadDown, true, VK_DOWN},   {TPadButton::DpadUp, true, VK_UP},
-        {TPadButton::South, true, VK_UP},        {TPadButton::East, true, VK_UP},
-        {TPadButton::Start, true, VK_F3},        {TPadButton::Start, false, VK_F2},
-        {TPadButton::Back, false, VK_F1},        {TPadButton::LeftShoulder, false, VK_F7},
+        {TPadButton::DpadLeft, true, VK_LEFT},    {TPadButton::DpadRight, true, VK_RIGHT},
+        {TPadButton::DpadDown, true, VK_DOWN},    {TPadButton::DpadUp, true, VK_UP},
+        {TPadButton::South, true, VK_UP},         {TPadButton::East, true, VK_UP},
+        {TPadButton::Start, true, VK_F3},         {TPadButton::Start, false, VK_F2},
+        {TPadButton::Back, false, VK_F1},         {TPadButton::LeftShoulder, false, VK_F7},
         {TPadButton::RightShoulder, true, VK_F8}, {TPadButton::North, true, VK_F4},
         {TPadButton::West, true, VK_F2},
     };
@@ -115,9 +115,8 @@ TEST_F(PadTest, EveryButtonHoldsItsKey) {
         Form->GameBegun = c.GameBegun;
         Tap(0, c.Button);
         if (c.Key == VK_F1) {
-            Desktop->Post([this](TApplication& app) {
-                app.CloseRequested(Desktop->FindMessageBox());
-            });
+            Desktop->Post(
+                [this](TApplication& app) { app.CloseRequested(Desktop->FindMessageBox()); });
         }
         EXPECT_EQ(Deliver(), (Log{Down(c.Key), Up(c.Key)}));
     }
@@ -130,7 +129,8 @@ TEST_F(PadTest, AHeldArrowRepeatsAsAKeyboardsDoes) {
     EXPECT_EQ(Deliver(), (Log{Down(VK_LEFT)}));
     EXPECT_EQ(Wait(PadMapping::RepeatDelay - 1ms), Log{});
     EXPECT_EQ(Wait(1ms), (Log{Down(VK_LEFT)}));
-    EXPECT_EQ(Wait(3 * PadMapping::RepeatInterval), (Log{Down(VK_LEFT), Down(VK_LEFT), Down(VK_LEFT)}));
+    EXPECT_EQ(Wait(3 * PadMapping::RepeatInterval),
+              (Log{Down(VK_LEFT), Down(VK_LEFT), Down(VK_LEFT)}));
     Button(0, TPadButton::DpadLeft, false);
     EXPECT_EQ(Deliver(), (Log{Up(VK_LEFT)}));
     EXPECT_EQ(Wait(1s), Log{});
@@ -180,8 +180,8 @@ TEST_F(PadTest, SouthEastAndStartCloseTheHelpBox) {
         SCOPED_TRACE(static_cast<int>(closer));
         Form->GameBegun = true;
         Tap(0, TPadButton::Back);
-        for (const TPadButton other : {TPadButton::DpadLeft, TPadButton::DpadUp,
-                                       TPadButton::West, TPadButton::North, TPadButton::Back}) {
+        for (const TPadButton other : {TPadButton::DpadLeft, TPadButton::DpadUp, TPadButton::West,
+                                       TPadButton::North, TPadButton::Back}) {
             Tap(0, other);
         }
         Axis(0, TPadAxis::LeftY, 1.0);
