@@ -1,6 +1,6 @@
 // The Win32 backend: Windows.
 // Provides: windows painted with SetDIBitsToDevice, the system's key codes
-// and auto-repeat, dragging by the system through WM_NCHITTEST, the
+// and auto-repeat, XInput pads (xinput_pads.cpp), dragging by the system through WM_NCHITTEST, the
 // application's timers served by a thread timer of the system's (which keeps
 // ticking inside the system's modal loops), text by GDI, the system's
 // message box.
@@ -62,6 +62,20 @@ Win32Desktop::~Win32Desktop() {
 // in physical pixels), so the system never stretches its window.
 void Win32Desktop::Start() {
     Running = this;
+    Pads_ = std::make_unique<XInputPads>();
+    Pads_->Look();
+}
+
+void Win32Desktop::DevicesChanged() {
+    if (Pads_) {
+        Pads_->Look();
+    }
+}
+
+void DevicesChanged() {
+    if (Running != nullptr) {
+        Running->DevicesChanged();
+    }
 }
 
 TextRasterizerMaker Win32Desktop::TextRasterizer() const {

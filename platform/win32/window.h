@@ -6,11 +6,13 @@
 #include "platform/win32/api.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
 #include "platform/form.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace falvik {
 
@@ -75,8 +77,11 @@ public:
     void StopSystemTimer();
     // The system's timer fired.
     void SystemTimerDue();
+    // The system's devices changed: a pad may have been plugged in.
+    void DevicesChanged();
 
 private:
+    std::unique_ptr<XInputPads> Pads_;
     UINT_PTR SystemTimer_ = 0; // 0 while none is set
     std::optional<TimerClock::time_point> ArmedDeadline_;
 };
@@ -85,5 +90,8 @@ private:
 // (see KeepCallbackFailure) and ends every message loop, the message box's
 // included, with WM_QUIT.
 void FailInCallback(std::exception_ptr failure);
+
+// A window heard that the system's devices changed (WM_DEVICECHANGE).
+void DevicesChanged();
 
 } // namespace falvik

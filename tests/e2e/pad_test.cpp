@@ -32,8 +32,9 @@ protected:
     void SetUp() override {
         const std::string fifo = (Folder.Path() / "pad").string();
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        Game = std::make_unique<GameProcess>(FALVIK_BINARY, X.DisplayName(),
-                                             std::vector<std::string>{"FALVIK_TEST_VIRTUAL_PAD=" + fifo});
+        Game = std::make_unique<GameProcess>(
+            FALVIK_BINARY, X.DisplayName(),
+            std::vector<std::string>{"FALVIK_TEST_VIRTUAL_PAD=" + fifo});
         const auto window = FindWindow(X, Game->Pid(), "Falvik");
         ASSERT_TRUE(window.has_value()) << "the game window did not appear";
         Main = *window;
@@ -118,8 +119,7 @@ TEST_F(PadPlayTest, APadStartsMovesTurnsDropsPausesAndShowsHelp) {
 
     Tap("start"); // resumes
     const int top = TopRow(turned) + 1;
-    EXPECT_TRUE(
-        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) > top; }, 3s));
+    EXPECT_TRUE(Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) > top; }, 3s));
 
     Tap("back");
     const auto box = FindWindow(X, Game->Pid(), "Falvik", Main);
@@ -153,8 +153,8 @@ TEST_F(PadPlayTest, APadPluggedOutAndInChangesNothingElse) {
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(Filled(), paused) << "the pad plugged in again did not pause";
     X.Key(XK_F3);
-    EXPECT_TRUE(Shows(
-        [&](const FrameReader& f) { return TopRow(f.FilledCells()) > TopRow(paused); }, 3s));
+    EXPECT_TRUE(
+        Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) > TopRow(paused); }, 3s));
 }
 
 } // namespace
