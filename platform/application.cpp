@@ -162,6 +162,8 @@ void TApplication::KeyDown(TKey key, bool repeat) {
     if (Modal_) {
         if (Box_ != nullptr && !repeat) {
             Box_->KeyDown(key);
+        } else if (Box_ == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
+            Desktop().CloseSystemMessage(); // the system's own box is open
         }
         return;
     }

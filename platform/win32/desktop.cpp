@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/platform_error.h"
@@ -108,6 +109,20 @@ bool Win32Desktop::ShowSystemMessage(FormWindow* owner, const std::string& title
     MessageBoxW(owner != nullptr ? static_cast<Win32Window*>(owner)->Handle : nullptr,
                 WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK);
     return true;
+}
+
+// The message box is a dialog of this thread's; OK ends it.
+void Win32Desktop::CloseSystemMessage() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t className[16]{};
+            if (GetClassNameW(window, className, 16) > 0 && std::wstring(className) == L"#32770") {
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
+            }
+            return TRUE;
+        },
+        0);
 }
 
 void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline) {

@@ -70,6 +70,7 @@ public:
     // the system's timer and the game's paints, so the game goes on behind it.
     bool ShowSystemMessage(FormWindow* owner, const std::string& title,
                            const std::string& text) override;
+    void CloseSystemMessage() override;
 
     // Sets the system's timer to the deadline (or stops it when there is
     // none); a timer already set for it keeps its count-down.

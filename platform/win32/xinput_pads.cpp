@@ -59,7 +59,8 @@ std::vector<PadChange> PadChangesFromXInput(const XINPUT_GAMEPAD& before,
         }
     }
     if (now.sThumbLX != before.sThumbLX) {
-        changes.push_back({.IsAxis = true, .Axis = TPadAxis::LeftX, .Value = AxisValue(now.sThumbLX)});
+        changes.push_back(
+            {.IsAxis = true, .Axis = TPadAxis::LeftX, .Value = AxisValue(now.sThumbLX)});
     }
     if (now.sThumbLY != before.sThumbLY) {
         // Negated after the conversion: XInput's -32768 (full down) is 1.
@@ -138,8 +139,8 @@ void XInputPads::Read(DWORD slot) {
 }
 
 void XInputPads::PollWhileConnected() {
-    const bool connected =
-        std::any_of(std::begin(Last_), std::end(Last_), [](const auto& pad) { return pad.has_value(); });
+    const bool connected = std::any_of(std::begin(Last_), std::end(Last_),
+                                       [](const auto& pad) { return pad.has_value(); });
     if (connected && Timer_ == 0) {
         Timer_ = SetTimer(nullptr, 0, PollMilliseconds, &OnPollTimer);
     } else if (!connected && Timer_ != 0) {

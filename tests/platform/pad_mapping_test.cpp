@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,55 @@ TEST_F(PadTest, SouthEastAndStartCloseTheHelpBox) {
         EXPECT_TRUE(openBefore);
         EXPECT_EQ(Desktop->FindMessageBox(), nullptr);
     }
+}
+
+// A desktop whose message box is the system's own (as on Windows): the box
+// takes no key of the core's, so the core asks the desktop to close it.
+class SystemBoxDesktop final : public Backend {
+public:
+    HeadlessDesktop Inner;
+    bool BoxOpen = false;
+
+    void Start() override { Inner.Start(); }
+    TextRasterizerMaker TextRasterizer() const override { return Inner.TextRasterizer(); }
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override {
+        return Inner.MakeWindow(kind, title, width, height, owner);
+    }
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override {
+        Inner.WaitForEvents(deadline);
+    }
+    bool ShowSystemMessage(FormWindow*, const std::string&, const std::string&) override {
+        BoxOpen = true;
+        Application.ProcessMessagesUntil([this] { return !BoxOpen; });
+        return true;
+    }
+    void CloseSystemMessage() override { BoxOpen = false; }
+};
+
+TEST(SystemBoxPadTest, SouthClosesTheSystemsMessageBoxAndWestDoesNot) {
+    auto owned = std::make_unique<SystemBoxDesktop>();
+    SystemBoxDesktop& desktop = *owned;
+    Application.Initialize(std::move(owned));
+    KeyLoggingForm* form = nullptr;
+    Application.CreateForm(form);
+    auto button = [&](TPadButton which, bool down) {
+        desktop.Inner.Post([=](TApplication& app) { app.PadButton(0, which, down); });
+    };
+    bool openAfterWest = false;
+    button(TPadButton::Back, true);
+    button(TPadButton::Back, false);
+    button(TPadButton::West, true);
+    button(TPadButton::West, false);
+    desktop.Inner.Post([&](TApplication&) { openAfterWest = desktop.BoxOpen; });
+    button(TPadButton::South, true);
+    button(TPadButton::South, false);
+    desktop.Inner.Post([](TApplication&) {});
+    Application.ProcessMessagesUntil([&] { return !desktop.Inner.HasEvents(); });
+    EXPECT_TRUE(openAfterWest);
+    EXPECT_FALSE(desktop.BoxOpen);
+    EXPECT_EQ(form->Keys, (Log{Down(VK_F1), Up(VK_F1)}));
+    Application.Terminate();
 }
 
 // Two pads play at once; a key held by both goes up, and stops repeating,
