@@ -101,6 +101,7 @@ void TApplication::Terminate() {
     Modal_ = false;
     Box_ = nullptr;
     Dragging_ = false;
+    Pads_.Clear();
 }
 
 TApplication::~TApplication() {
@@ -161,6 +162,8 @@ void TApplication::KeyDown(TKey key, bool repeat) {
     if (Modal_) {
         if (Box_ != nullptr && !repeat) {
             Box_->KeyDown(key);
+        } else if (Box_ == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
+            Desktop().CloseSystemMessage(); // the system's own box is open
         }
         return;
     }
@@ -186,6 +189,18 @@ void TApplication::KeyUp(TKey key) {
 void TApplication::KeyboardLost() {
     Pressed_.Clear();
     Dragging_ = false;
+}
+
+void TApplication::PadButton(int pad, TPadButton button, bool down) {
+    Pads_.Button(pad, button, down, {Modal_, MainForm_ && MainForm_->InProgress()});
+}
+
+void TApplication::PadAxis(int pad, TPadAxis axis, double value) {
+    Pads_.Axis(pad, axis, value);
+}
+
+void TApplication::PadRemoved(int pad) {
+    Pads_.Removed(pad);
 }
 
 int TApplication::HitTest(FormWindow& window, TPoint screen) {

@@ -6,6 +6,8 @@
 
 #include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/pad_layout.h"
+#include "platform/pad_mapping.h"
 #include "platform/pressed_keys.h"
 
 namespace falvik {
@@ -97,6 +99,15 @@ public:
     // no handler.
     void KeyboardLost();
 
+    // A gamepad's button in the standard layout went down or up, its left
+    // stick moved (value -1..1), or it was unplugged; pad is the backend's
+    // number for it while it is plugged in. The core maps them to keys
+    // (PadMapping), which take the keyboard's path above: the message box's
+    // hold and the pressed-key filter apply to them alike.
+    void PadButton(int pad, TPadButton button, bool down);
+    void PadAxis(int pad, TPadAxis axis, double value);
+    void PadRemoved(int pad);
+
     // The hit test the desktop asks for a point on the screen over a window:
     // the form's answer (HTCAPTION: the desktop drags the window).
     int HitTest(FormWindow& window, TPoint screen);
@@ -149,6 +160,8 @@ private:
     MessageBoxWindow* Box_ = nullptr; // the box the application draws, while open
     bool Dragging_ = false;           // the main form follows the pointer
     TPoint DragOffset_{};             // the pointer's offset from the form's corner
+    PadMapping Pads_{{[this](TKey key, bool repeat) { KeyDown(key, repeat); },
+                      [this](TKey key) { KeyUp(key); }}};
 };
 
 extern TApplication Application;

@@ -52,6 +52,10 @@ public:
                                    const std::string& /*text*/) {
         return false;
     }
+    // Closes the system's message box that ShowSystemMessage shows, as its OK
+    // button does: for a key the core has for it (a pad's button) that the
+    // system's box never sees.
+    virtual void CloseSystemMessage() {}
 };
 
 // The backend this build was made for (SDL2, Win32 or the browser's): one

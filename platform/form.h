@@ -81,6 +81,10 @@ public:
     // while the player watches (the game's figures falling). A desktop may
     // ask, to keep the screen awake for it or to pause it while hidden.
     virtual bool Running() const { return false; }
+    // Whether the form holds something begun and not yet over (a game,
+    // paused or not): a pad's start button then pauses it instead of
+    // beginning anew.
+    virtual bool InProgress() const { return false; }
 
 protected:
     virtual void FormCreate() {}

@@ -14,7 +14,7 @@ MessageBoxWindow::MessageBoxWindow(Backend& backend, const std::string& title,
 }
 
 void MessageBoxWindow::KeyDown(TKey key) {
-    if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) {
+    if (Closes(key)) {
         Close();
     }
 }

@@ -23,6 +23,8 @@ public:
     void Close() { Window_->Closed = true; }
 
     void KeyDown(TKey key);
+    // Whether a key-down closes a message box: Enter, Space or Esc.
+    static bool Closes(TKey key) { return key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE; }
     // The left button at a point on the screen.
     void Press(TPoint screen) { Button_.Press(InBox(screen)); }
     void Release(TPoint screen);

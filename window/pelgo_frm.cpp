@@ -1,6 +1,7 @@
 #include "window/pelgo_frm.h"
 
 #include "model/random.h"
+#include "model/well.h"
 #include "platform/runtime.h"
 #include "window/game_icon.h"
 
@@ -14,6 +15,10 @@ TPelgoFRM::TPelgoFRM() {
 }
 
 TPelgoFRM::~TPelgoFRM() = default;
+
+bool TPelgoFRM::InProgress() const {
+    return !Stopped;
+}
 
 int TPelgoFRM::S(int k) const {
     return Trunc(k * Scale);

@@ -19,6 +19,8 @@ public:
     // A game runs while its fall timer does: from F2 to the pause (F3) or
     // to its end.
     bool Running() const override { return tmrTimer.Enabled(); }
+    // A game is in progress from F2 to its end, paused or not.
+    bool InProgress() const override;
 
     TTimer tmrTimer;    // the fall timer
     double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0

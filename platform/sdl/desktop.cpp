@@ -1,8 +1,9 @@
 // The SDL2 backend: Linux and other desktops.
 // Provides: windows (SDL's software surface, presented at most once per
-// display refresh), keys mapped to virtual-key codes, dragging by the
-// desktop through SDL's hit test, waits until the application's deadline,
-// text by fontconfig and FreeType.
+// display refresh), keys mapped to virtual-key codes, game controllers
+// (plugged in and out while the game runs) in the standard layout, dragging
+// by the desktop through SDL's hit test, waits until the application's
+// deadline, text by fontconfig and FreeType.
 // Lacks: a message box of SDL's that will do (it garbles Russian and blocks
 // the loop): the application draws its own in a decorated window.
 // Under X11 Xlib's error handlers are replaced by ours (x11_display.cpp).
@@ -19,8 +20,10 @@
 #include "platform/application.h"
 #include "platform/freetype/fontconfig_fonts.h"
 #include "platform/platform_error.h"
+#include "platform/sdl/game_controllers.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/standard_descriptors.h"
+#include "platform/sdl/virtual_pad.h"
 #include "platform/sdl/wayland_display.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_display.h"
@@ -96,6 +99,7 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 }
 
 SdlDesktop::~SdlDesktop() {
+    TestPad_.reset();
     if (Started_) {
         SDL_Quit();
     }
@@ -136,6 +140,10 @@ void SdlDesktop::Start() {
     }
     Started_ = true;
     SDL_StopTextInput(); // the game reads keys, not text: no input method
+    // Without pads (no joystick device readable, say) the game plays by keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        TestPad_ = VirtualPad::FromEnvironment();
+    }
 }
 
 TextRasterizerMaker SdlDesktop::TextRasterizer() const {
@@ -231,6 +239,9 @@ void SdlDesktop::Report(const SDL_Event& event) {
         }
         break;
     default:
+        if (!ReportGameControllerEvent(event) && TestPad_) {
+            static_cast<void>(TestPad_->Apply(event));
+        }
         break;
     }
 }

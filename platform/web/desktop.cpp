@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/timer.h"
 #include "platform/web/embedded_fonts.h"
+#include "platform/web/gamepads.h"
 #include "platform/web/keys.h"
 #include "platform/web/page_life.h"
 #include "platform/web/page_size.h"
@@ -120,6 +121,7 @@ void ListenToThePage(WebDesktop* desktop, bool on) {
     emscripten_set_blur_callback(page, desktop, EM_TRUE, on ? &OnBlur : nullptr);
     Listening = on ? desktop : nullptr;
     ListenToPointerAndArea(on);
+    ListenToGamepads(on ? desktop : nullptr);
 }
 
 void Report(const PageEvent& event) {
@@ -150,6 +152,16 @@ void Report(const PageEvent& event) {
             StepDownToFit(*form);
         }
         Application.UsableAreaChanged();
+        break;
+    case PageEvent::PadButton:
+        Application.PadButton(event.Pad, static_cast<TPadButton>(event.PadControl),
+                              event.PadValue != 0);
+        break;
+    case PageEvent::PadAxis:
+        Application.PadAxis(event.Pad, static_cast<TPadAxis>(event.PadControl), event.PadValue);
+        break;
+    case PageEvent::PadRemoved:
+        Application.PadRemoved(event.Pad);
         break;
     }
 }

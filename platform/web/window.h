@@ -83,10 +83,16 @@ struct PageEvent {
         PointerLost, // the release will not come
         Blur,
         AreaChanged, // the page's visible area or its ratio of pixels
+        PadButton,   // a gamepad's button went down (value 1) or up (0)
+        PadAxis,     // a gamepad's stick moved (value -1..1)
+        PadRemoved,  // a gamepad was disconnected
     } What;
     TKey Key = 0;
     bool Repeat = false;
-    TPoint Point{}; // pointer events: on the desk, in game pixels
+    TPoint Point{};     // pointer events: on the desk, in game pixels
+    int Pad = 0;        // pad events: the Gamepad API's index of the pad,
+    int PadControl = 0; // the button or axis in the core's standard layout,
+    double PadValue = 0;
 };
 
 // The browser backend: it listens to the page and hands what it hears to the

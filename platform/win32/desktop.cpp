@@ -1,6 +1,6 @@
 // The Win32 backend: Windows.
 // Provides: windows painted with SetDIBitsToDevice, the system's key codes
-// and auto-repeat, dragging by the system through WM_NCHITTEST, the
+// and auto-repeat, XInput pads (xinput_pads.cpp), dragging by the system through WM_NCHITTEST, the
 // application's timers served by a thread timer of the system's (which keeps
 // ticking inside the system's modal loops), text by GDI, the system's
 // message box.
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/platform_error.h"
@@ -62,6 +63,20 @@ Win32Desktop::~Win32Desktop() {
 // in physical pixels), so the system never stretches its window.
 void Win32Desktop::Start() {
     Running = this;
+    Pads_ = std::make_unique<XInputPads>();
+    Pads_->Look();
+}
+
+void Win32Desktop::DevicesChanged() {
+    if (Pads_) {
+        Pads_->Look();
+    }
+}
+
+void DevicesChanged() {
+    if (Running != nullptr) {
+        Running->DevicesChanged();
+    }
 }
 
 TextRasterizerMaker Win32Desktop::TextRasterizer() const {
@@ -94,6 +109,20 @@ bool Win32Desktop::ShowSystemMessage(FormWindow* owner, const std::string& title
     MessageBoxW(owner != nullptr ? static_cast<Win32Window*>(owner)->Handle : nullptr,
                 WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK);
     return true;
+}
+
+// The message box is a dialog of this thread's; OK ends it.
+void Win32Desktop::CloseSystemMessage() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t className[16]{};
+            if (GetClassNameW(window, className, 16) > 0 && std::wstring(className) == L"#32770") {
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
+            }
+            return TRUE;
+        },
+        0);
 }
 
 void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline) {

@@ -42,6 +42,9 @@ LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wPa
     case WM_PAINT:
         window.Paint();
         return 0;
+    case WM_DEVICECHANGE: // a pad may have come or gone
+        DevicesChanged();
+        return TRUE;
     case WM_CLOSE: // the system's close command
         Application.CloseRequested(&window);
         return 0;

@@ -6,11 +6,13 @@
 #include "platform/win32/api.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "platform/backend.h"
 #include "platform/callback_failure.h"
 #include "platform/form.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace falvik {
 
@@ -68,6 +70,7 @@ public:
     // the system's timer and the game's paints, so the game goes on behind it.
     bool ShowSystemMessage(FormWindow* owner, const std::string& title,
                            const std::string& text) override;
+    void CloseSystemMessage() override;
 
     // Sets the system's timer to the deadline (or stops it when there is
     // none); a timer already set for it keeps its count-down.
@@ -75,8 +78,11 @@ public:
     void StopSystemTimer();
     // The system's timer fired.
     void SystemTimerDue();
+    // The system's devices changed: a pad may have been plugged in.
+    void DevicesChanged();
 
 private:
+    std::unique_ptr<XInputPads> Pads_;
     UINT_PTR SystemTimer_ = 0; // 0 while none is set
     std::optional<TimerClock::time_point> ArmedDeadline_;
 };
@@ -85,5 +91,8 @@ private:
 // (see KeepCallbackFailure) and ends every message loop, the message box's
 // included, with WM_QUIT.
 void FailInCallback(std::exception_ptr failure);
+
+// A window heard that the system's devices changed (WM_DEVICECHANGE).
+void DevicesChanged();
 
 } // namespace falvik

@@ -1,0 +1,122 @@
+"""A gamepad in the browser build, in headless Chromium.
+
+A scripted pad takes the place of the Gamepad API before the page's own
+script runs (Page.addScriptToEvaluateOnNewDocument): the test connects it,
+plays with its buttons and stick, and disconnects it; it counts how often the
+page reads the pads, which it must not do while none is connected.
+
+Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
+FALVIK_SERVE_WEB, the serving script.
+"""
+
+import time
+import unittest
+
+from devtools import Chromium
+from frame import Frame
+from test_page import PageServer
+
+# A pad of the standard mapping, connected and disconnected by the test;
+# navigator.getGamepads counts its calls.
+SCRIPTED_PAD = """(() => {
+    const pad = {index: 0, id: 'scripted pad', mapping: 'standard', connected: true,
+                 timestamp: 0, axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    let connected = false;
+    function announce(type) {
+        const event = new Event(type);
+        Object.defineProperty(event, 'gamepad', {value: pad});
+        dispatchEvent(event);
+    }
+    window.scriptedPad = {
+        reads: 0,
+        connect() { connected = true; announce('gamepadconnected'); },
+        disconnect() { connected = false; announce('gamepaddisconnected'); },
+        button(number, down) { pad.buttons[number] = {pressed: down, value: down ? 1 : 0}; },
+        axis(number, value) { pad.axes[number] = value; },
+    };
+    navigator.getGamepads = function () {
+        window.scriptedPad.reads += 1;
+        return [connected ? pad : null, null, null, null];
+    };
+})();"""
+
+# The standard mapping's button numbers.
+SOUTH, START, DPAD_LEFT = 0, 9, 14
+
+server = browser = None
+
+
+def setUpModule():
+    global server, browser
+    server = PageServer()
+    try:
+        browser = Chromium()
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
+    except BaseException:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    try:
+        browser.close()
+    finally:
+        server.stop()
+
+
+class GamepadTest(unittest.TestCase):
+    def frame(self):
+        return Frame(*browser.canvas_pixels("canvas.form"))
+
+    def shows(self, check, limit=3.0):
+        """Waits until the game's frame satisfies the check."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if check(self.frame()):
+                return True
+            time.sleep(0.03)
+        return False
+
+    def reads_over_frames(self, count=10):
+        """How often the page read the pads over the next animation frames."""
+        return browser.evaluate(
+            "(async () => { const before = scriptedPad.reads;"
+            " for (let i = 0; i < %d; ++i) await new Promise(requestAnimationFrame);"
+            " return scriptedPad.reads - before; })()" % count,
+            await_promise=True,
+        )
+
+    def tap(self, number):
+        browser.evaluate("scriptedPad.button(%d, true)" % number)
+        self.assertGreater(self.reads_over_frames(2), 0)
+        browser.evaluate("scriptedPad.button(%d, false)" % number)
+        self.assertGreater(self.reads_over_frames(2), 0)
+
+    def test_a_pad_connected_plays_and_one_disconnected_is_no_longer_read(self):
+        browser.navigate(server.url)
+        self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
+        self.assertEqual(self.reads_over_frames(), 0, "pads read with none connected")
+
+        browser.evaluate("scriptedPad.connect()")
+        self.tap(START)  # no game yet: a new one
+        self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
+        self.tap(START)  # pauses it: the moves below are the pad's alone
+        start = self.frame().filled_cells()
+        self.tap(DPAD_LEFT)
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
+        browser.evaluate("scriptedPad.axis(0, 1)")  # pushed right and let go
+        self.assertGreater(self.reads_over_frames(2), 0)
+        browser.evaluate("scriptedPad.axis(0, 0)")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == start))
+        self.tap(SOUTH)  # turns
+        self.assertTrue(
+            self.shows(lambda f: len(f.filled_cells()) == 4 and f.filled_cells() != start)
+        )
+
+        browser.evaluate("scriptedPad.disconnect()")
+        self.assertEqual(self.reads_over_frames(), 0, "pads read after the last one went")
+
+
+if __name__ == "__main__":
+    unittest.main()
