@@ -103,7 +103,10 @@ TEST(GameRecordTest, EveryFieldOutOfRangeIsRefused) {
         {"falling colour 10", [](TGameState& g) { g.CurFigure.Color = 10; }},
         {"falling colour 0 in a game", [](TGameState& g) { g.CurFigure.Color = 0; }},
         {"falling cell outside its box", [](TGameState& g) { g.CurFigure.Cells[0].X = 4; }},
-        {"falling cells of no shape", [](TGameState& g) { g.CurFigure.Cells[3] = {0, 0}; }},
+        {"falling cells of no shape",
+         [](TGameState& g) {
+             g.CurFigure.Cells[3] = {0, 0};
+         }},
         {"empty figure in a game",
          [](TGameState& g) { g.CurFigure.Cells = EmptyShape, g.CurFigure.Color = 0; }},
         {"falling figure left of the well", [](TGameState& g) { g.CurFigure.X = -3; }},
@@ -113,7 +116,10 @@ TEST(GameRecordTest, EveryFieldOutOfRangeIsRefused) {
         {"falling figure on a fixed cell", [](TGameState& g) { g.CurFigure.Y = 16; }},
         {"next colour 0", [](TGameState& g) { g.NextFigure.Color = 0; }},
         {"next colour 10", [](TGameState& g) { g.NextFigure.Color = 10; }},
-        {"next cells of no shape", [](TGameState& g) { g.NextFigure.Cells[0] = {3, 3}; }},
+        {"next cells of no shape",
+         [](TGameState& g) {
+             g.NextFigure.Cells[0] = {3, 3};
+         }},
         {"next away from the entry", [](TGameState& g) { g.NextFigure.X = 3; }},
         {"next below the entry", [](TGameState& g) { g.NextFigure.Y = 1; }},
         {"speed 11", [](TGameState& g) { g.Speed = 11; }},
@@ -169,8 +175,7 @@ TEST(GameRecordTest, EveryChangedByteAndEveryTruncationIsRefused) {
         EXPECT_FALSE(ReadGameRecord(changed).has_value()) << "byte " << i << " changed";
     }
     for (std::size_t size = 0; size < valid.size(); ++size) {
-        EXPECT_FALSE(ReadGameRecord(std::span(valid).first(size)).has_value())
-            << "cut to " << size;
+        EXPECT_FALSE(ReadGameRecord(std::span(valid).first(size)).has_value()) << "cut to " << size;
     }
     TGameRecord longer = valid;
     longer.push_back(0);
