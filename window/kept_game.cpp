@@ -24,8 +24,7 @@ bool TPelgoFRM::RestoreState(const std::vector<std::uint8_t>& state) {
     if (state.size() != GameRecordSize + 1) {
         return false;
     }
-    const std::optional<TGameState> game =
-        ReadGameRecord(std::span(state).first(GameRecordSize));
+    const std::optional<TGameState> game = ReadGameRecord(std::span(state).first(GameRecordSize));
     const int halves = state.back();
     if (!game || game->Stopped || halves < 2) {
         return false;

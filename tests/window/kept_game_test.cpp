@@ -98,7 +98,12 @@ TEST_F(KeptGameTest, ARefusedStateChangesNothing) {
         {"a byte changed", changed},
         {"no game in progress", stopped},
         {"size below 1", tooSmall},
-        {"a longer one", [&] { State longer = kept; longer.push_back(2); return longer; }()},
+        {"a longer one",
+         [&] {
+             State longer = kept;
+             longer.push_back(2);
+             return longer;
+         }()},
     };
     StartAgain();
     const TGameState before = CurrentGame();
