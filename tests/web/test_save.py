@@ -10,6 +10,7 @@ FALVIK_SERVE_WEB, the serving script.
 """
 
 import base64
+import json
 import os
 import shutil
 import tempfile
@@ -56,6 +57,10 @@ class KeptGameTest(unittest.TestCase):
     def frame(self):
         return browser.canvas_rgba("canvas.form")
 
+    def assertSameFrame(self, frame, expected, message):
+        # A frame is a megabyte: no diff of its bytes on failure.
+        self.assertTrue(frame == expected, message)
+
     def shown(self, width):
         """Whether the game's canvas is width wide and shows a frame."""
         return browser.wait_until(
@@ -96,11 +101,17 @@ class KeptGameTest(unittest.TestCase):
         return [" ".join(str(a.get("value", "")) for a in e["params"]["args"])
                 for e in browser.events if e["method"] == "Runtime.consoleAPICalled"]
 
-    def throw_away(self):
-        """Hides the page behind another tab, freezes it and loads it again."""
+    def throw_away(self, playing=True):
+        """Hides the page behind another tab, freezes it and loads it again.
+        Hidden, a page playing keeps the game as it is then."""
+        before = self.kept()
         other = browser.send("Target.createTarget", url="about:blank")["targetId"]
         try:
             self.assertTrue(browser.wait_until("document.visibilityState == 'hidden'"))
+            if playing:
+                self.assertTrue(browser.wait_until("localStorage.getItem(%r) !== %s"
+                                                   % (KEY, json.dumps(before))),
+                                "the hidden page did not keep its game")
             browser.send("Page.setWebLifecycleState", state="frozen")
         finally:
             browser.send("Target.closeTarget", targetId=other)
@@ -122,23 +133,23 @@ class KeptGameTest(unittest.TestCase):
         self.end_game()
         self.assertIsNone(self.kept())
         self.open_page()
-        self.assertEqual(self.frame(), start, "Esc, then a reload: not a fresh game")
+        self.assertSameFrame(self.frame(), start, "Esc, then a reload: not a fresh game")
 
         self.start_paused()
         shown = self.settled_frame()
-        self.assertNotEqual(shown, start)
+        self.assertFalse(shown == start, "the game shows nothing of its moves")
         self.throw_away()
-        self.assertEqual(self.frame(), shown, "not the frame it showed")
+        self.assertSameFrame(self.frame(), shown, "not the frame it showed")
         self.assertIsNone(browser.evaluate("Module.falvikAwake"), "not paused")
         self.play(MORE)  # the arrows act while paused, as in the run above
-        self.assertEqual(self.settled_frame(), expected, "other figures followed")
+        self.assertSameFrame(self.settled_frame(), expected, "other figures followed")
         browser.key("F3")
         self.assertTrue(browser.wait_until("Module.falvikAwake.wanted"), "F3 did not resume")
         self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
 
     def test_a_game_never_started_or_over_keeps_nothing(self):
         self.open_page()
-        self.throw_away()
+        self.throw_away(playing=False)
         self.assertIsNone(self.kept(), "a game never started was kept")
         browser.key("F2")
         self.assertIsNotNone(self.kept(), "a new game was not kept")
@@ -160,9 +171,9 @@ class KeptGameTest(unittest.TestCase):
         self.start_paused()
         kept = self.settled_frame()
         self.open_page(copies.url + "b/")
-        self.assertEqual(self.frame(), start, "the other copy's game came to this one")
+        self.assertSameFrame(self.frame(), start, "the other copy's game came to this one")
         self.open_page(copies.url + "a/")
-        self.assertEqual(self.frame(), kept)
+        self.assertSameFrame(self.frame(), kept, "the game kept was lost")
 
     def test_a_spoiled_record_starts_a_fresh_game_with_one_line(self):
         self.open_page()
@@ -187,7 +198,7 @@ class KeptGameTest(unittest.TestCase):
                 self.end_game()  # else the page would keep its own game as it goes
                 browser.evaluate("localStorage.setItem(%r, %r)" % (KEY, text))
                 self.open_page()
-                self.assertEqual(self.frame(), start)
+                self.assertSameFrame(self.frame(), start, "not a fresh game")
                 lines = [line for line in self.console_lines() if "kept" in line]
                 self.assertEqual(len(lines), 1, lines)
                 self.assertIsNone(self.kept(), "the spoiled record stayed")
