@@ -10,14 +10,6 @@ namespace {
 constexpr std::size_t ChecksumOffset = GameRecordSize - 4;
 constexpr std::uint8_t ColorCount = 9;
 
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes) {
-        hash = (hash ^ byte) * 16777619u;
-    }
-    return hash;
-}
-
 // Writes numbers and figures into the record in order.
 class Writer {
 public:
@@ -103,11 +95,25 @@ bool StandsInside(const TFigure& figure, const TWell& well) {
     });
 }
 
+// Full rows are removed as the figure that fills them lands.
+bool HasFullRow(const TWell& well) {
+    for (int row = 0; row < WellRows; ++row) {
+        if (std::all_of(well.begin(), well.end(),
+                        [row](const auto& column) { return column[row] != 0; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Checks(const TGameState& game) {
     for (const auto& column : game.Well) {
         if (std::any_of(column.begin(), column.end(), [](auto v) { return v > ColorCount; })) {
             return false;
         }
+    }
+    if (HasFullRow(game.Well)) {
+        return false;
     }
     // A stopped game leaves the empty figure, colour 0, where the last one
     // could not enter; a game in progress always has a figure falling.
@@ -125,6 +131,14 @@ bool Checks(const TGameState& game) {
 }
 
 } // namespace
+
+std::uint32_t GameRecordChecksum(std::span<const std::uint8_t> Bytes) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const std::uint8_t byte : Bytes) {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    return hash;
+}
 
 TGameState CurrentGame() {
     return {Stopped, Well, Speed, Score, CurFigure, NextFigure, RandomState()};
@@ -156,14 +170,14 @@ TGameRecord WriteGameRecord(const TGameState& Game) {
     write.Byte(Game.Speed);
     write.Number(static_cast<std::uint32_t>(Game.Score), 4);
     write.Number(Game.RandomState, 8);
-    write.Number(Checksum(record), 4);
+    write.Number(GameRecordChecksum(record), 4);
     return record;
 }
 
 std::optional<TGameState> ReadGameRecord(std::span<const std::uint8_t> Record) {
     if (Record.size() != GameRecordSize || Record[0] != GameRecordVersion ||
         Reader(Record.subspan(ChecksumOffset)).Number(4) !=
-            Checksum(Record.first(ChecksumOffset))) {
+            GameRecordChecksum(Record.first(ChecksumOffset))) {
         return std::nullopt;
     }
     Reader read(Record.subspan(1));

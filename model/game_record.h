@@ -44,6 +44,9 @@ using TGameRecord = std::vector<std::uint8_t>;
 inline constexpr std::uint8_t GameRecordVersion = 1;
 inline constexpr std::size_t GameRecordSize = 241;
 
+// The checksum a record carries after its other bytes.
+std::uint32_t GameRecordChecksum(std::span<const std::uint8_t> Bytes);
+
 // The model's state as it is now, and the model put in a state.
 TGameState CurrentGame();
 void PutGame(const TGameState& Game);
@@ -52,7 +55,8 @@ void PutGame(const TGameState& Game);
 TGameRecord WriteGameRecord(const TGameState& Game);
 
 // The state a record holds, or nothing when it does not check whole: its
-// size, version and checksum; colours 0..9; figures of the game's shapes
+// size, version and checksum; colours 0..9 and no full row in the well;
+// figures of the game's shapes
 // (or the empty one a stopped game leaves), the falling one inside the
 // well on empty cells, the next one at the entry position; speed 0..10;
 // a score not below 0. Every 64-bit value is a state of the generator.

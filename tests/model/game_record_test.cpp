@@ -100,6 +100,7 @@ TEST(GameRecordTest, EveryFieldOutOfRangeIsRefused) {
     const std::vector<std::pair<std::string, std::function<void(TGameState&)>>> cases = {
         {"well colour 10", [](TGameState& g) { g.Well[3][10] = 10; }},
         {"well colour 255", [](TGameState& g) { g.Well[0][0] = 255; }},
+        {"a full row", [](TGameState& g) { g.Well[9][19] = 1; }},
         {"falling colour 10", [](TGameState& g) { g.CurFigure.Color = 10; }},
         {"falling colour 0 in a game", [](TGameState& g) { g.CurFigure.Color = 0; }},
         {"falling cell outside its box", [](TGameState& g) { g.CurFigure.Cells[0].X = 4; }},
@@ -146,12 +147,9 @@ TEST(GameRecordTest, AStoppedGameKeepsTheEmptyFigureAndNoOther) {
 
 // The record with its checksum made again after a change of its bytes.
 TGameRecord Resealed(TGameRecord record) {
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i + 4 < record.size(); ++i) {
-        hash = (hash ^ record[i]) * 16777619u;
-    }
+    const std::uint32_t checksum = GameRecordChecksum(std::span(record).first(record.size() - 4));
     for (int i = 0; i < 4; ++i) {
-        record[record.size() - 4 + i] = static_cast<std::uint8_t>(hash >> (8 * i));
+        record[record.size() - 4 + i] = static_cast<std::uint8_t>(checksum >> (8 * i));
     }
     return record;
 }
