@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
         const TGameRecord record = WriteGameRecord(CurrentGame());
         const std::string path = std::string(argv[1]) + "/record-" + std::to_string(seed);
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr || std::fwrite(record.data(), 1, record.size(), file) != record.size() ||
+        if (file == nullptr ||
+            std::fwrite(record.data(), 1, record.size(), file) != record.size() ||
             std::fclose(file) != 0) {
             std::perror(path.c_str());
             return 1;

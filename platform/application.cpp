@@ -267,7 +267,7 @@ void TApplication::RestoreKeptState() {
     const std::vector<std::uint8_t> kept = Backend_->KeptState();
     if (!kept.empty() && !MainForm_->RestoreState(kept)) {
         Backend_->KeepState({});
-        std::fputs("falvik: the game kept from the last time does not check; a new one starts\n",
+        std::fputs("falvik: what was kept from the last run does not check; starting afresh\n",
                    stderr);
     }
 }

@@ -80,7 +80,7 @@ TEST_F(KeptStateTest, ARefusedStateIsForgottenWithOneLine) {
     testing::internal::CaptureStderr();
     KeepingForm& form = Start({2, 7});
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "falvik: the game kept from the last time does not check; a new one starts\n");
+              "falvik: what was kept from the last run does not check; starting afresh\n");
     EXPECT_TRUE(form.Restored.empty());
     EXPECT_TRUE(Desktop->Kept.empty());
 }
