@@ -21,8 +21,8 @@ from frame import Frame
 from test_phone import PageServer
 
 GAME = "?seed=7"
-# Moves of a paused game: soft drops land three figures, which brings in
-# three new ones drawn from the random generator.
+# Moves of a paused game. MOVES land one figure; MORE land three more, and
+# the figures after them come from the random generator.
 MOVES = ["ArrowLeft", "ArrowUp"] + ["ArrowDown"] * 22 + ["ArrowRight"] * 3
 MORE = ["ArrowUp"] + ["ArrowDown"] * 40 + ["ArrowLeft"] * 2 + ["ArrowDown"] * 20
 KEY = "falvik-game:/"
