@@ -26,6 +26,10 @@ void RandSeed(std::uint64_t seed) {
     State = seed;
 }
 
+std::uint64_t RandomState() {
+    return State;
+}
+
 std::uint64_t RandomBits() {
     State += 0x9E3779B97F4A7C15ULL;
     std::uint64_t z = State;

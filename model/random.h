@@ -21,8 +21,13 @@ namespace falvik {
 // variable FALVIK_SEED when it is set (replays and tests).
 void Randomize();
 
-// Seeds the generator with a fixed value (tests and replays).
+// Seeds the generator with a fixed value (tests and replays). The seed is
+// the generator's whole state, so RandSeed(RandomState()) resumes a sequence
+// where it was (a game kept and brought back).
 void RandSeed(std::uint64_t seed);
+
+// The generator's whole state: every 64-bit value is one.
+std::uint64_t RandomState();
 
 // The next raw 64-bit output of the generator.
 std::uint64_t RandomBits();

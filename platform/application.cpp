@@ -59,6 +59,7 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     }
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
+    RestoreKeptState();
     FormWindow& window = MainForm_->Window();
     ShowCentred(window, window.DisplayArea());
     MainForm_->DoPaint();
@@ -72,6 +73,7 @@ bool TApplication::MainFormClosed() const {
 void TApplication::Run() {
     if (MainForm_) {
         ProcessMessagesUntil([] { return false; });
+        Desktop().KeepState({});
         MainForm_->DoDestroy();
         if (TimerStatisticsAsked()) {
             ReportTimerStatistics();
@@ -274,6 +276,21 @@ void TApplication::CloseRequested(FormWindow* window) {
         window->Form->Close();
     } else if (window == nullptr && MainForm_) {
         MainForm_->Close();
+    }
+}
+
+void TApplication::RestoreKeptState() {
+    const std::vector<std::uint8_t> kept = Backend_->KeptState();
+    if (!kept.empty() && !MainForm_->RestoreState(kept)) {
+        Backend_->KeepState({});
+        std::fputs("falvik: what was kept from the last run does not check; starting afresh\n",
+                   stderr);
+    }
+}
+
+void TApplication::KeepState() {
+    if (MainForm_ && Backend_) {
+        Backend_->KeepState(MainForm_->SaveState());
     }
 }
 

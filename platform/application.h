@@ -37,8 +37,9 @@ public:
     void SetTitle(const std::string& title) { Title_ = title; }
     const std::string& Title() const { return Title_; }
 
-    // Makes the main form: constructs it, runs its create handler, and shows
-    // it centred on the desktop.
+    // Makes the main form: constructs it, runs its create handler, brings
+    // it back as the desktop kept it (a state it refuses is forgotten, with
+    // one line on stderr), and shows it centred on the desktop.
     template <class TFormClass> void CreateForm(TFormClass*& reference) {
         auto form = std::make_unique<TFormClass>();
         reference = form.get();
@@ -46,7 +47,7 @@ public:
     }
 
     // Runs the message loop until the main form closes, then destroys it and
-    // shuts the desktop down.
+    // shuts the desktop down. A form that closed keeps nothing.
     void Run();
 
     // Runs the message loop, sleeping between events and timer deadlines,
@@ -140,6 +141,13 @@ public:
     // closes as by its OK button.
     void CloseRequested(FormWindow* window);
 
+    // The program may be ended without the player's asking (a page hidden,
+    // frozen or left, which its browser may throw away): the desktop keeps
+    // the main form's state (TForm::SaveState), so that the next run brings
+    // it back. The form calls it too when what it keeps changes for good (a
+    // game started or over).
+    void KeepState();
+
     // Ticks the timers that are due and shows what they drew. The loop calls
     // it after every wait; a backend whose system runs loops of its own (a
     // system's message box, a window being dragged) calls it from its
@@ -148,6 +156,7 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
+    void RestoreKeptState();
 
     std::string Title_;
     // The backend outlives the forms, whose windows it made.

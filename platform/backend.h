@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/form_window.h"
 #include "platform/text_rasterizer.h"
@@ -56,6 +58,13 @@ public:
     // button does: for a key the core has for it (a pad's button) that the
     // system's box never sees.
     virtual void CloseSystemMessage() {}
+
+    // Keeps the main form's state where the next run of the program finds
+    // it (empty: forgets it), and the state kept by an earlier run (empty
+    // when there is none or it cannot be read). A desktop that cannot lose
+    // the program behind the player's back keeps nothing.
+    virtual void KeepState(const std::vector<std::uint8_t>& /*state*/) {}
+    virtual std::vector<std::uint8_t> KeptState() { return {}; }
 };
 
 // The backend this build was made for (SDL2, Win32 or the browser's): one

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/keys.h"
@@ -85,6 +87,16 @@ public:
     // paused or not): a pad's start button then pauses it instead of
     // beginning anew.
     virtual bool InProgress() const { return false; }
+
+    // What the form needs to come back as it is after the program was ended
+    // without the player's asking (a page its browser threw away); empty when
+    // there is nothing to keep. The application asks for it and hands it to
+    // the desktop to keep (TApplication::KeepState).
+    virtual std::vector<std::uint8_t> SaveState() const { return {}; }
+    // Comes back as a state kept by an earlier run says, after the create
+    // handler and before the form is shown. False, changing nothing, for a
+    // state the form does not accept whole.
+    virtual bool RestoreState(const std::vector<std::uint8_t>& /*state*/) { return false; }
 
 protected:
     virtual void FormCreate() {}

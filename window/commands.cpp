@@ -74,6 +74,7 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
         NewGame();
         ApplySpeed();
         tmrTimer.SetEnabled(true);
+        Application.KeepState(); // the game before is gone
         FormPaint();
         break;
     case VK_F3:
@@ -141,6 +142,7 @@ void TPelgoFRM::GameOver() {
     Busy = true;
     tmrTimer.SetEnabled(false);
     StopGame();
+    Application.KeepState(); // nothing left to keep
     Busy = false;
 }
 

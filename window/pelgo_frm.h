@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/form.h"
@@ -21,6 +22,10 @@ public:
     bool Running() const override { return tmrTimer.Enabled(); }
     // A game is in progress from F2 to its end, paused or not.
     bool InProgress() const override;
+
+    // A game in progress, kept and brought back paused at its size.
+    std::vector<std::uint8_t> SaveState() const override;
+    bool RestoreState(const std::vector<std::uint8_t>& state) override;
 
     TTimer tmrTimer;    // the fall timer
     double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0

@@ -5,8 +5,9 @@
 // Provides: windows as pixels in memory (what the "screen" shows is a copy
 // made when they are presented), a display and usable area the test sets,
 // events the test posts, delivered one per wait by the application's loop,
-// and a clock the test steps (a wait with nothing to report moves it to the
-// deadline); text as on Linux (fontconfig and FreeType).
+// a kept state in memory, and a clock the test steps (a wait with nothing to
+// report moves it to the deadline); text as on Linux (fontconfig and
+// FreeType).
 // Lacks: a system that drags windows itself (the core drags them by the
 // pointer events) and a message box of its own (the core draws one).
 
@@ -74,6 +75,10 @@ public:
     // The clock the timers read while this desktop runs.
     TimerClock::time_point Now = TimerClock::time_point{} + std::chrono::hours(1);
 
+    // The state the application keeps for the next run, as a browser's
+    // storage would (KeepState, KeptState).
+    std::vector<std::uint8_t> Kept;
+
     // The windows alive, oldest first.
     std::vector<HeadlessWindow*> Windows;
 
@@ -97,6 +102,8 @@ public:
     // posted, moves the clock to the deadline. Raises PlatformError when there
     // is neither: the test waits for something that cannot come.
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    void KeepState(const std::vector<std::uint8_t>& state) override { Kept = state; }
+    std::vector<std::uint8_t> KeptState() override { return Kept; }
 
 private:
     std::deque<std::function<void(TApplication&)>> Events_;

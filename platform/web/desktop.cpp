@@ -12,6 +12,7 @@
 #include "platform/web/keys.h"
 #include "platform/web/page_life.h"
 #include "platform/web/page_size.h"
+#include "platform/web/page_store.h"
 #include "platform/web/window.h"
 
 // The message loop's sleep (event_wait.js): suspends the game's code until
@@ -187,12 +188,14 @@ WebDesktop::~WebDesktop() {
     if (Listening_) {
         ListenToThePage(this, false);
         ListenToThePageLife(false);
+        ListenForThePageEnd(false);
     }
 }
 
 void WebDesktop::Start() {
     ListenToThePage(this, true);
     ListenToThePageLife(true);
+    ListenForThePageEnd(true);
     Listening_ = true;
 }
 

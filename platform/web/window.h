@@ -17,9 +17,10 @@
 // waits until the application's deadline, the browser running meanwhile; on a
 // touch screen, the game started as large as fits (page_size.h); a running
 // game paused when the page is hidden and the screen kept awake while it runs
-// (page_life.h). What it lacks: windows of other programs, a window manager's
-// frame, a title in a task bar (the page's title stands for it), a message
-// box of its own (the application draws one, a canvas over the game).
+// (page_life.h); a game in progress kept when the page may be thrown away,
+// and read back on its next load (page_store.h). What it lacks: windows of other programs, a window
+// manager's frame, a title in a task bar (the page's title stands for it), a message box of its own
+// (the application draws one, a canvas over the game).
 
 #include <cstdint>
 #include <deque>
@@ -109,6 +110,9 @@ public:
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    // In the page's storage (page_store.h).
+    void KeepState(const std::vector<std::uint8_t>& state) override;
+    std::vector<std::uint8_t> KeptState() override;
 
 private:
     bool Listening_ = false;

@@ -68,6 +68,14 @@ class Browser:
             time.sleep(0.02)
         return False
 
+    def forget_kept_game(self):
+        """Run on the page about to be left: the page keeps a game in progress
+        in its storage for its next load (platform/web/page_store.h), and a
+        test's page starts without one. The storage is emptied, and the page
+        leaving writes nothing more into it."""
+        self.evaluate("(() => { try { localStorage.clear();"
+                      " Storage.prototype.setItem = function () {}; } catch (e) {} })()")
+
     def key(self, name):
         self.key_down(name)
         self.key_up(name)

@@ -99,6 +99,7 @@ class PageTest(unittest.TestCase):
             self.skipTest(str(reason))
 
     def open_page(self, query=""):
+        self.browser.forget_kept_game()
         self.browser.navigate(self.server.url + query)
         self.assertTrue(
             self.browser.wait_until("Module.falvikFirstFrame !== undefined"),

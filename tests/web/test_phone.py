@@ -102,6 +102,7 @@ TABLET = Screen("tablet", 820, 1180, 2, True)
 
 class PhoneTest(unittest.TestCase):
     def open_page(self, url=None, query=""):
+        browser.forget_kept_game()
         browser.navigate((url or server.url) + query)
         self.assertTrue(
             browser.wait_until("window.Module && Module.falvikFirstFrame !== undefined"),

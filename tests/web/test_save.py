@@ -1,0 +1,241 @@
+"""A game in progress kept by the browser build when the page may be thrown
+away, in headless Chromium: the page is hidden (another tab in front),
+frozen (Page.setWebLifecycleState) and loaded again by a new navigation to
+the same address, as a phone's browser does after a discard. Records spoiled
+by hand and a storage that fails leave the page starting as it does without
+them. One browser and one server serve every step.
+
+Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
+FALVIK_SERVE_WEB, the serving script.
+"""
+
+import base64
+import json
+import os
+import shutil
+import tempfile
+import unittest
+
+from devtools import Chromium
+from frame import Frame
+from test_phone import PageServer
+
+GAME = "?seed=7"
+# Moves of a paused game. MOVES land one figure; MORE land three more, and
+# the figures after them come from the random generator.
+MOVES = ["ArrowLeft", "ArrowUp"] + ["ArrowDown"] * 22 + ["ArrowRight"] * 3
+MORE = ["ArrowUp"] + ["ArrowDown"] * 40 + ["ArrowLeft"] * 2 + ["ArrowDown"] * 20
+KEY = "falvik-game:/"
+
+
+def setUpModule():
+    global server, browser
+    server = PageServer(os.environ["FALVIK_WEB_PAGE"])
+    try:
+        browser = Chromium()
+    except BaseException:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    browser.close()
+    server.stop()
+
+
+class KeptGameTest(unittest.TestCase):
+    def setUp(self):
+        browser.send("Storage.clearDataForOrigin", origin=server.url.rstrip("/"),
+                     storageTypes="local_storage")
+
+    def open_page(self, url=None):
+        browser.navigate((url or server.url) + GAME)
+        self.assertTrue(
+            browser.wait_until("window.Module && Module.falvikFirstFrame !== undefined"),
+            "no first frame: %s" % browser.evaluate("document.body.innerText"))
+
+    def frame(self):
+        return browser.canvas_rgba("canvas.form")
+
+    def assertSameFrame(self, frame, expected, message):
+        # A frame is a megabyte: no diff of its bytes on failure.
+        self.assertTrue(frame == expected, message)
+
+    def shown(self, width):
+        """Whether the game's canvas is width wide and shows a frame."""
+        return browser.wait_until(
+            "(() => { const c = document.querySelector('canvas.form');"
+            " return c.width == %d && c.getContext('2d').getImageData(0, 0, 1, 1).data[3] == 255;"
+            " })()" % width)
+
+    def cells(self, frame):
+        width, height, rgba = frame
+        pixels = [int.from_bytes(rgba[i:i + 3], "big") for i in range(0, len(rgba), 4)]
+        return Frame(width, height, pixels).filled_cells()
+
+    def settled_frame(self):
+        """The frame once every key sent so far has been played: the game is
+        made larger and smaller again (F8, F7), which changes the canvas's
+        width after those keys, and shows the frame at size 1 again."""
+        browser.key("F8")
+        self.assertTrue(self.shown(304))
+        browser.key("F7")
+        self.assertTrue(self.shown(204))
+        return self.frame()
+
+    def play(self, keys):
+        for key in keys:
+            browser.key(key)
+
+    def start_paused(self):
+        """A new game, paused at once, then MOVES: the same game in every run."""
+        browser.key("F2")
+        browser.key("F3")
+        self.play(MOVES)
+        self.assertTrue(browser.wait_until("!Module.falvikAwake.wanted"), "not paused")
+
+    def kept(self):
+        return browser.evaluate("localStorage.getItem(%r)" % KEY)
+
+    def console_lines(self):
+        return [" ".join(str(a.get("value", "")) for a in e["params"]["args"])
+                for e in browser.events if e["method"] == "Runtime.consoleAPICalled"]
+
+    def throw_away(self, playing=True):
+        """Hides the page behind another tab, freezes it and loads it again.
+        Hidden, a page playing keeps the game as it is then."""
+        before = self.kept()
+        other = browser.send("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            self.assertTrue(browser.wait_until("document.visibilityState == 'hidden'"))
+            if playing:
+                self.assertTrue(browser.wait_until("localStorage.getItem(%r) !== %s"
+                                                   % (KEY, json.dumps(before))),
+                                "the hidden page did not keep its game")
+            browser.send("Page.setWebLifecycleState", state="frozen")
+        finally:
+            browser.send("Target.closeTarget", targetId=other)
+        self.open_page()
+
+    def end_game(self):
+        """Esc: the game closes, and the page offers to play again."""
+        browser.key("Escape")
+        self.assertTrue(browser.wait_until("!document.getElementById('again').hidden"))
+
+    def test_a_thrown_away_game_comes_back_paused_and_goes_on_as_if_never_left(self):
+        # The run never reloaded: the frame after MORE. Esc ends it, and
+        # keeps nothing: a reload is a fresh game.
+        self.open_page()
+        start = self.frame()
+        self.start_paused()
+        self.play(MORE)
+        expected = self.settled_frame()
+        self.end_game()
+        self.assertIsNone(self.kept())
+        self.open_page()
+        self.assertSameFrame(self.frame(), start, "Esc, then a reload: not a fresh game")
+
+        self.start_paused()
+        shown = self.settled_frame()
+        self.assertFalse(shown == start, "the game shows nothing of its moves")
+        self.throw_away()
+        self.assertSameFrame(self.frame(), shown, "not the frame it showed")
+        self.assertIsNone(browser.evaluate("Module.falvikAwake"), "not paused")
+        self.play(MORE)  # the arrows act while paused, as in the run above
+        self.assertSameFrame(self.settled_frame(), expected, "other figures followed")
+        browser.key("F3")
+        self.assertTrue(browser.wait_until("Module.falvikAwake.wanted"), "F3 did not resume")
+        self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
+
+    def test_a_game_never_started_or_over_keeps_nothing(self):
+        self.open_page()
+        self.throw_away(playing=False)
+        self.assertIsNone(self.kept(), "a game never started was kept")
+        browser.key("F2")
+        self.assertIsNotNone(self.kept(), "a new game was not kept")
+        self.play(["F4"] * 10)  # speed 10: a figure a millisecond, soon over
+        self.assertTrue(browser.wait_until("localStorage.getItem(%r) === null" % KEY, 20),
+                        "the game over left a game kept")
+
+    def test_two_copies_of_the_page_on_one_host_keep_a_game_each(self):
+        folder = tempfile.mkdtemp(prefix="falvik-pages-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        for name in ("a", "b"):
+            shutil.copytree(os.environ["FALVIK_WEB_PAGE"], os.path.join(folder, name))
+        shutil.copy(os.path.join(folder, "a", "index.html"), folder)  # serve-web wants one
+        copies = PageServer(folder)
+        self.addCleanup(copies.stop)
+        self.open_page(copies.url + "b/")
+        start = self.frame()
+        self.open_page(copies.url + "a/")
+        self.start_paused()
+        kept = self.settled_frame()
+        self.open_page(copies.url + "b/")
+        self.assertSameFrame(self.frame(), start, "the other copy's game came to this one")
+        self.open_page(copies.url + "a/")
+        self.assertSameFrame(self.frame(), kept, "the game kept was lost")
+
+    def test_a_spoiled_record_starts_a_fresh_game_with_one_line(self):
+        self.open_page()
+        start = self.frame()
+        browser.key("F2")
+        record = bytearray(base64.b64decode(self.kept()))
+
+        def spoiled(change):
+            copy = bytearray(record)
+            change(copy)
+            return base64.b64encode(bytes(copy)).decode()
+
+        cases = [
+            ("another version", spoiled(lambda r: r.__setitem__(0, 2))),
+            ("cut short", base64.b64encode(bytes(record[:100])).decode()),
+            ("a well cell altered by hand", spoiled(lambda r: r.__setitem__(30, 3))),
+            ("size 0", spoiled(lambda r: r.__setitem__(len(r) - 1, 0))),
+            ("not a record at all", "Игра!"),
+        ]
+        for name, text in cases:
+            with self.subTest(name):
+                self.end_game()  # else the page would keep its own game as it goes
+                browser.evaluate("localStorage.setItem(%r, %r)" % (KEY, text))
+                self.open_page()
+                self.assertSameFrame(self.frame(), start, "not a fresh game")
+                lines = [line for line in self.console_lines() if "kept" in line]
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIsNone(self.kept(), "the spoiled record stayed")
+
+    def test_a_storage_that_fails_leaves_the_page_playing(self):
+        cases = [
+            ("disabled", "Object.defineProperty(window, 'localStorage', {get() {"
+                         " throw new DOMException('Access is denied', 'SecurityError'); }});"),
+            ("full", "Storage.prototype.setItem = function () {"
+                     " throw new DOMException('The quota has been exceeded', 'QuotaExceededError'); };"),
+        ]
+        for name, fault in cases:
+            with self.subTest(name):
+                script = browser.send("Page.addScriptToEvaluateOnNewDocument",
+                                      source=fault)["identifier"]
+                try:
+                    self.open_page()
+                    browser.key("F2")
+                    browser.key("F3")
+                    other = browser.send("Target.createTarget", url="about:blank")["targetId"]
+                    try:
+                        self.assertTrue(
+                            browser.wait_until("document.visibilityState == 'hidden'"))
+                    finally:
+                        browser.send("Target.closeTarget", targetId=other)
+                    self.assertTrue(browser.wait_until("document.visibilityState == 'visible'"))
+                    before = self.cells(self.settled_frame())
+                    self.assertEqual(len(before), 4)
+                    self.play(["ArrowDown"] * 3)
+                    self.assertEqual(self.cells(self.settled_frame()),
+                                     {(c, r + 3) for c, r in before})
+                    self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
+                    lines = [line for line in self.console_lines() if "kept" in line]
+                    self.assertEqual(len(lines), 1, lines)
+                finally:
+                    browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
+
+if __name__ == "__main__":
+    unittest.main()
