@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/frame_expectations.h"
 #include "support/frame_reader.h"
 #include "support/game_driver.h"
 #include "support/game_process.h"
@@ -114,7 +113,7 @@ TEST_F(PadPlayTest, APadStartsMovesTurnsDropsPausesAndShowsHelp) {
     EXPECT_TRUE(Shows([&](const FrameReader& f) { return f.FilledCells() == turned; }));
     Tap("dpdown");
     EXPECT_TRUE(Shows([&](const FrameReader& f) {
-        return f.FilledCells() == Shifted(turned, 0, 1) && TextHolds(f.ScoreIs(1));
+        return f.FilledCells() == Shifted(turned, 0, 1) && f.ScoreIs(1);
     }));
 
     Tap("start"); // resumes
