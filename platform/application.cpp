@@ -31,6 +31,12 @@ void ReportTimerStatistics() {
     }
 }
 
+// Where a window's client area lies centred on area.
+TPoint CentredCorner(const FormWindow& window, const TRect& area) {
+    return {area.Left + (area.Width() - window.Pixels.Width()) / 2,
+            area.Top + (area.Height() - window.Pixels.Height()) / 2};
+}
+
 } // namespace
 
 TApplication Application;
@@ -60,7 +66,12 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
     FormWindow& window = MainForm_->Window();
-    ShowCentred(window, window.DisplayArea());
+    if (Backend_->TouchScreen()) {
+        MainForm_->StartAsLargeAsFits();
+        ShowCentred(window, window.WorkArea());
+    } else {
+        ShowCentred(window, window.DisplayArea());
+    }
     MainForm_->DoPaint();
     window.PresentNow();
 }
@@ -101,6 +112,8 @@ void TApplication::Terminate() {
     Modal_ = false;
     Box_ = nullptr;
     Dragging_ = false;
+    Touches_ = {};
+    TouchRepeat_.SetEnabled(false);
 }
 
 TApplication::~TApplication() {
@@ -132,8 +145,7 @@ void TApplication::ShowMessage(const std::string& text) {
 }
 
 void TApplication::ShowCentred(FormWindow& window, const TRect& area) {
-    window.Show({area.Left + (area.Width() - window.Pixels.Width()) / 2,
-                 area.Top + (area.Height() - window.Pixels.Height()) / 2});
+    window.Show(CentredCorner(window, area));
     window.Shown = true;
     KeepWhole(window);
 }
@@ -151,6 +163,15 @@ void TApplication::MoveWhole(FormWindow& window, TPoint corner) {
     const TPoint to{corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top};
     if (!(to == from)) {
         window.MoveTo(to);
+    }
+}
+
+void TApplication::Arrange(FormWindow& window) {
+    if (window.Shown && Backend_ && Backend_->TouchScreen() && MainForm_ &&
+        &window == &MainForm_->Window()) {
+        MoveWhole(window, CentredCorner(window, window.WorkArea()));
+    } else {
+        KeepWhole(window);
     }
 }
 
@@ -230,6 +251,80 @@ void TApplication::PointerLost() {
     }
 }
 
+void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when) {
+    if (Box_ != nullptr) {
+        Box_->Press(screen);
+        return;
+    }
+    if (Modal_ || !MainForm_) {
+        return;
+    }
+    FormWindow& window = MainForm_->Window();
+    const bool onCaption = !Desktop().TouchScreen() && window.ClientArea().Contains(screen) &&
+                           HitTest(window, screen) == HTCAPTION;
+    if (Touches_.Down(id, screen, when, MainForm_->TouchCell(), onCaption)) {
+        const TPoint corner = window.Position();
+        Dragging_ = true;
+        DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
+    }
+}
+
+void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
+    if (Touches_.Drags(id)) {
+        PointerMoved(screen);
+    } else {
+        Stroke(Touches_.Moved(id, screen));
+    }
+}
+
+void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
+    if (!Touches_.Follows(id)) {
+        if (Box_ != nullptr) {
+            Box_->Release(screen);
+        }
+        return;
+    }
+    if (Touches_.Drags(id)) {
+        Dragging_ = false;
+    }
+    Stroke(Touches_.Up(id, screen, when));
+}
+
+void TApplication::TouchCancelled(int id) {
+    if (!Touches_.Follows(id)) {
+        if (Box_ != nullptr) {
+            Box_->LetGo();
+        }
+        return;
+    }
+    if (Touches_.Drags(id)) {
+        Dragging_ = false;
+    }
+    Stroke(Touches_.Cancelled(id));
+}
+
+void TApplication::Stroke(const KeyStrokes& keys) {
+    for (const KeyStroke& key : keys) {
+        if (key.Down) {
+            KeyDown(key.Key, false);
+        } else {
+            KeyUp(key.Key);
+        }
+    }
+    if (Touches_.HoldsDown() != TouchRepeat_.Enabled()) {
+        TouchRepeat_.OnTimer = [this] { KeyDown(VK_DOWN, true); };
+        TouchRepeat_.SetInterval(TouchRepeat);
+        TouchRepeat_.SetEnabled(Touches_.HoldsDown());
+    }
+}
+
+void TApplication::Hidden() {
+    if (MainForm_) {
+        MainForm_->PauseIfRunning();
+        MainForm_->Window().Invalidate();
+    }
+}
+
 void TApplication::Exposed(FormWindow& window) {
     if (window.Form != nullptr) {
         window.Form->DoPaint();
@@ -238,13 +333,17 @@ void TApplication::Exposed(FormWindow& window) {
 }
 
 void TApplication::Resized(FormWindow& window) {
-    KeepWhole(window);
+    Arrange(window);
     window.Invalidate();
 }
 
 void TApplication::UsableAreaChanged() {
     if (MainForm_) {
-        KeepWhole(MainForm_->Window());
+        if (Desktop().ShowsOnlyItsArea()) {
+            MainForm_->TakeLargestSizeThatFits();
+        }
+        Arrange(MainForm_->Window());
+        MainForm_->Window().Invalidate();
     }
     if (Box_ != nullptr) {
         KeepWhole(Box_->Window());

@@ -7,6 +7,8 @@
 #include "platform/backend.h"
 #include "platform/form.h"
 #include "platform/pressed_keys.h"
+#include "platform/timer.h"
+#include "platform/touch_gestures.h"
 
 namespace falvik {
 
@@ -79,6 +81,10 @@ public:
     // Moves a shown window towards corner, as far as keeps it whole in the
     // usable area (as KeepWhole would place it there).
     static void MoveWhole(FormWindow& window, TPoint corner);
+    // Places a shown window after its size or its usable area changed: on a
+    // touch screen the main form is centred in the usable area; elsewhere,
+    // and for the message box, the window is kept whole (KeepWhole).
+    void Arrange(FormWindow& window);
 
     // --- What the backend reports ---------------------------------------
     // Each runs the rules above and the form's handlers; the backend calls
@@ -114,14 +120,36 @@ public:
     // it is, and the message box's button is let go without acting.
     void PointerLost();
 
+    // A finger touched, moved, lifted from the screen, at a point on the
+    // screen; the id tells the fingers apart, when is the time of the event
+    // on the timers' clock. Or the system cancelled the finger (its lift will
+    // not be reported). The backend reports every finger it sees over the
+    // main form (over the message box: only the first); the gestures are the
+    // core's (TouchGestures), the keys they make reach the form as the
+    // keyboard's do. A swipe down's ↓ repeats every TouchRepeat while held.
+    // On a desktop that drags windows, the first finger on the form's title
+    // strip drags it as the pointer does; on a touch screen none does. While
+    // the message box is open a finger works its button as the pointer does.
+    void TouchDown(int id, TPoint screen, TimerClock::time_point when);
+    void TouchMoved(int id, TPoint screen, TimerClock::time_point when);
+    void TouchUp(int id, TPoint screen, TimerClock::time_point when);
+    void TouchCancelled(int id);
+    static constexpr unsigned TouchRepeat = 50; // milliseconds
+
+    // The system hid the program (another tab or app, a locked screen): the
+    // main form pauses what runs by itself.
+    void Hidden();
+
     // The system lost what the window showed: the form repaints.
     void Exposed(FormWindow& window);
     // The system resized the window or changed its frame: it is shown again
     // and kept whole in its usable area.
     void Resized(FormWindow& window);
     // The usable area changed (the page or the screen got smaller, a panel
-    // appeared): every shown window is kept whole in it. The page calls this
-    // when the browser's visible area changes.
+    // appeared, the phone turned): where the desktop shows only its area
+    // (Backend::ShowsOnlyItsArea) the main form takes the largest size that
+    // fits, up to the player's choice; every shown window
+    // is placed again (Arrange).
     void UsableAreaChanged();
     // The system asks to close the window (nullptr: the whole program, as at
     // log-out). The main form closes, which ends the loop; the message box
@@ -136,6 +164,8 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
+    // Hands the keys of a gesture to the form through the keyboard's gate.
+    void Stroke(const KeyStrokes& keys);
 
     std::string Title_;
     // The backend outlives the forms, whose windows it made.
@@ -148,6 +178,8 @@ private:
     MessageBoxWindow* Box_ = nullptr; // the box the application draws, while open
     bool Dragging_ = false;           // the main form follows the pointer
     TPoint DragOffset_{};             // the pointer's offset from the form's corner
+    TouchGestures Touches_;           // the fingers on the main form
+    TTimer TouchRepeat_;              // repeats the ↓ a swipe holds
 };
 
 extern TApplication Application;

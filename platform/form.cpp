@@ -30,7 +30,7 @@ void TForm::SetClientHeight(int height) {
 // Resize and leaves the window as it was.
 void TForm::Resize(int width, int height) {
     Window_->Resize(width, height);
-    TApplication::KeepWhole(*Window_);
+    Application.Arrange(*Window_);
     Window_->Invalidate();
 }
 

@@ -82,6 +82,23 @@ public:
     // ask, to keep the screen awake for it or to pause it while hidden.
     virtual bool Running() const { return false; }
 
+    // --- Hooks: what the application asks of the form, answered by its own
+    // rules. The defaults suit a form that has none of these.
+
+    // The width in pixels of the cells a swipe counts, a column per cell
+    // (see TouchGestures); 0: touches make no keys.
+    virtual int TouchCell() const { return 0; }
+    // The desktop hid the form (the page in another tab, a locked screen):
+    // whatever runs by itself pauses, and stays paused until the player
+    // resumes it; what does not run stays as it is.
+    virtual void PauseIfRunning() {}
+    // On a touch screen, before the form is first shown: take the largest
+    // size whose window fits the usable area.
+    virtual void StartAsLargeAsFits() {}
+    // The usable area of a desktop that shows nothing past it changed: take
+    // the largest size that fits it, up to the size the player last chose.
+    virtual void TakeLargestSizeThatFits() {}
+
 protected:
     virtual void FormCreate() {}
     virtual void FormDestroy() {}

@@ -88,6 +88,22 @@ void HeadlessDesktop::Click(TPoint down, TPoint up) {
     Post([up](TApplication& application) { application.PointerReleased(up); });
 }
 
+void HeadlessDesktop::TouchDown(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchDown(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchMove(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchMoved(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchUp(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchUp(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchCancel(int id) {
+    Post([id](TApplication& application) { application.TouchCancelled(id); });
+}
+
 HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
     const auto found = std::find_if(Windows.begin(), Windows.end(), [](HeadlessWindow* window) {
         return window->Kind == WindowKind::Dialog;

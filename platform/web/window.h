@@ -6,20 +6,20 @@
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
 // refresh, each a whole number of screen pixels (page/pixels.js); keys from
-// the page's keyboard events (and from the touch controls and gestures,
-// page/touch.js, which send the same events); the pointer's presses, moves
+// the page's keyboard events (and from the touch controls, page/touch.js,
+// which send the same events); the pointer's presses, moves
 // and releases (pointer events: a lost release, a cancel, a lost capture end
 // a drag), by which the application drags the game and clicks the message
-// box's button; the page losing the keyboard; the visible area beside the
-// touch controls changing (the window, the browser's bars, the ratio of
-// pixels), where the game steps down to fit (page_size.h) and the
-// application keeps its windows whole;
-// waits until the application's deadline, the browser running meanwhile; on a
-// touch screen, the game started as large as fits (page_size.h); a running
-// game paused when the page is hidden and the screen kept awake while it runs
-// (page_life.h). What it lacks: windows of other programs, a window manager's
-// frame, a title in a task bar (the page's title stands for it), a message
-// box of its own (the application draws one, a canvas over the game).
+// box's button; the fingers on the game's canvases, whose gestures are the
+// application's; the page losing the keyboard, and being hidden; the visible
+// area beside the touch controls changing (the window, the browser's bars,
+// the ratio of pixels); whether the screen is a touch screen (a coarse
+// pointer), where the application fits and centres the game; waits until the
+// application's deadline, the browser running meanwhile; the screen kept
+// awake while the game runs (page_life.h). What it lacks: windows of other
+// programs, a window manager's frame, a title in a task bar (the page's title
+// stands for it), a message box of its own (the application draws one, a
+// canvas over the game).
 
 #include <cstdint>
 #include <deque>
@@ -28,6 +28,7 @@
 
 #include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/timer.h"
 
 namespace falvik {
 
@@ -81,12 +82,19 @@ struct PageEvent {
         PointerMove,
         PointerUp,
         PointerLost, // the release will not come
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancelled,
         Blur,
+        Hidden,      // the page was hidden
         AreaChanged, // the page's visible area or its ratio of pixels
     } What;
     TKey Key = 0;
     bool Repeat = false;
-    TPoint Point{}; // pointer events: on the desk, in game pixels
+    TPoint Point{};                // pointer and touch events: on the desk, in game pixels
+    int Id = 0;                    // touch events: the finger
+    TimerClock::time_point When{}; // touch events: when the page heard it
 };
 
 // The browser backend: it listens to the page and hands what it hears to the
@@ -99,6 +107,9 @@ public:
     std::deque<PageEvent> Events;
 
     void Start() override;
+    bool TouchScreen() const override;
+    // The page never scrolls: what it does not show, its player cannot reach.
+    bool ShowsOnlyItsArea() const override { return true; }
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
@@ -106,7 +117,6 @@ public:
 
 private:
     bool Listening_ = false;
-    bool Started_ = false; // the first wait has settled the start size
 };
 
 } // namespace falvik

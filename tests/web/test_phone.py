@@ -400,18 +400,40 @@ class WholeTest(PhoneTest):
             browser.key(key)
             time.sleep(0.1)
 
-    def test_turning_the_phone_steps_the_game_down_and_keeps_it_whole(self):
-        with PHONE:
-            self.open_page()
-            self.comes_whole(304)  # size 1.5
-            PHONE_LYING.__enter__()
-            self.comes_whole(204)  # 1.5 would be 422 high
-            self.keep("phone-landscape")
-            PHONE.__enter__()
-            self.comes_whole(204)
-            # Grown again by the player, to the largest size that fits.
-            self.tap_button("Больше")
-            self.comes_whole(304)
+    def centred(self, width):
+        """Waits until the game is width wide and centred in the visible area
+        (within a game pixel); its box."""
+        def check():
+            left, top, right, bottom = self.box()
+            area = self.visible_area()
+            return (self.width() == width
+                    and abs((left + right) - (area[0] + area[2])) <= 2
+                    and abs((top + bottom) - (area[1] + area[3])) <= 2)
+        self.assertTrue(self.shows(check), "%s wide %s, not %s centred in %s" % (
+            self.width(), self.box(), width, self.visible_area()))
+        self.comes_whole(width)
+        return self.box()
+
+    def test_turning_the_phone_fits_and_centres_the_game_each_way(self):
+        # The screen upright, turned, and the game's size each way.
+        for upright, lying, sizes in (
+                (PHONE, PHONE_LYING, (304, 204)),  # 1.5 would be 422 high lying
+                (TABLET, Screen("tablet, landscape", 1180, 820, 2, True), (704, 504))):
+            with self.subTest(upright.name), upright:
+                self.open_page()
+                first = self.centred(sizes[0])
+                for _ in range(2):
+                    lying.__enter__()
+                    self.centred(sizes[1])
+                    upright.__enter__()
+                    self.assertEqual(self.centred(sizes[0]), first)
+                self.keep(upright.name.split(",")[0] + "-turned-back")
+                # The player's choice is the largest size the turns give it.
+                self.tap_button("Меньше")
+                smaller = self.centred(sizes[0] - 100)
+                lying.__enter__()
+                upright.__enter__()
+                self.assertEqual(self.centred(sizes[0] - 100), smaller)
 
     def test_a_shrinking_window_steps_the_game_down_and_keeps_its_strip_on_the_page(self):
         with DESKTOP:
