@@ -104,6 +104,7 @@ private:
     bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);
     void Report(const SDL_Event& event);
     void ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event);
+    void ReportFinger(SdlWindow& window, const SDL_Event& event);
     SdlWindow* Find(Uint32 id) const;
     void PresentDueWindows(TimerClock::time_point now);
 

@@ -30,6 +30,7 @@ protected:
     void FormDestroy() override { Log->push_back("destroy"); }
     void FormKeyDown(TKey& Key) override { Log->push_back("down " + std::to_string(Key)); }
     void FormKeyUp(TKey& Key) override { Log->push_back("up " + std::to_string(Key)); }
+    int TouchCell() const override { return 12; }
     // Every pixel a different value, so that a screenshot shows any mix-up.
     void FormPaint() override {
         TBitmap& frame = Canvas().Target();
@@ -156,6 +157,32 @@ TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
     PushKey(SDL_KEYUP, SDLK_KP_ENTER, id); // a second release is not seen either
     ProcessPendingEvents();
     EXPECT_EQ(Log, (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
+}
+
+// SDL's fingers reach the core's touch entry at their points in the window
+// (SDL gives fractions of its size), where its gestures make the keys.
+TEST_F(FormTest, FingersReachTheCoresGestures) {
+    RecordingForm& form = MainForm();
+    const Uint32 id = SdlWindowOf(form).Id;
+    Log.clear();
+    const auto finger = [id](Uint32 type, SDL_FingerID which, int x, int y) {
+        SDL_Event event{};
+        event.tfinger.type = type;
+        event.tfinger.fingerId = which;
+        event.tfinger.x = static_cast<float>(x) / 204;
+        event.tfinger.y = static_cast<float>(y) / 282;
+        event.tfinger.windowID = id;
+        PushEvent(event);
+    };
+    finger(SDL_FINGERDOWN, 3, 100, 150); // a tap
+    finger(SDL_FINGERUP, 3, 102, 151);
+    finger(SDL_FINGERDOWN, 4, 100, 150); // a swipe right of 3.5 cells
+    finger(SDL_FINGERMOTION, 4, 142, 152);
+    finger(SDL_FINGERUP, 4, 142, 152);
+    ProcessPendingEvents();
+    std::erase_if(Log, [](const std::string& entry) { return entry.starts_with("paint"); });
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 38", "up 38", "down 39", "up 39", "down 39",
+                                             "up 39", "down 39", "up 39"}));
 }
 
 // SDL releases the held keys itself when the window loses the keyboard, just
