@@ -22,8 +22,7 @@ void Tap(KeyStrokes& keys, TKey key) {
 
 } // namespace
 
-bool TouchGestures::Down(int id, TPoint at, TimerClock::time_point when, int cell,
-                         bool onCaption) {
+bool TouchGestures::Down(int id, TPoint at, TimerClock::time_point when, int cell, bool onCaption) {
     const bool first = Fingers_.empty();
     if (Fingers_.count(id) != 0 || (cell <= 0 && !(first && onCaption))) {
         return false;
@@ -48,9 +47,7 @@ KeyStrokes TouchGestures::Follow(Finger& finger, TPoint at) {
     const int dx = at.X - finger.From.X;
     const int dy = at.Y - finger.From.Y;
     if (finger.Swipe == Axis::None && !Within(finger.From, at, finger.Cell * 0.75)) {
-        finger.Swipe = std::abs(dx) >= std::abs(dy) ? Axis::Across
-                       : dy > 0                     ? Axis::Down
-                                                    : Axis::Up;
+        finger.Swipe = std::abs(dx) >= std::abs(dy) ? Axis::Across : dy > 0 ? Axis::Down : Axis::Up;
         if (finger.Swipe == Axis::Down) {
             keys.push_back({VK_DOWN, true});
         }

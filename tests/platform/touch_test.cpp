@@ -20,15 +20,29 @@ struct Step {
     int Milliseconds = 0; // Wait
 };
 
-Step Down(int id, TPoint at) { return {Step::Down, id, at}; }
-Step Move(int id, TPoint at) { return {Step::Move, id, at}; }
-Step Up(int id, TPoint at) { return {Step::Up, id, at}; }
-Step Cancel(int id) { return {Step::Cancel, id}; }
-Step Wait(int milliseconds) { return {Step::Wait, 0, {}, milliseconds}; }
+Step Down(int id, TPoint at) {
+    return {Step::Down, id, at};
+}
+Step Move(int id, TPoint at) {
+    return {Step::Move, id, at};
+}
+Step Up(int id, TPoint at) {
+    return {Step::Up, id, at};
+}
+Step Cancel(int id) {
+    return {Step::Cancel, id};
+}
+Step Wait(int milliseconds) {
+    return {Step::Wait, 0, {}, milliseconds};
+}
 
 // The keys as the form logs them: a press, and a tap (press and release).
-const std::string Press(TKey key) { return "down " + std::to_string(key); }
-const std::string Release(TKey key) { return "up " + std::to_string(key); }
+const std::string Press(TKey key) {
+    return "down " + std::to_string(key);
+}
+const std::string Release(TKey key) {
+    return "up " + std::to_string(key);
+}
 
 class TouchTest : public DesktopTest {
 protected:
@@ -95,8 +109,7 @@ TEST_F(TouchTest, EachGestureHandsTheFormItsKeys) {
           Up(1, {-57, 42}), Move(0, {25, 2}), Up(0, {25, 2})},
          {right[0], right[1], turn[0], turn[1], right[0], right[1]}},
         {"a second finger's tap during a held swipe down",
-         {Down(0, {0, 0}), Move(0, {0, 30}), Down(1, {-60, 40}), Up(1, {-60, 40}),
-          Up(0, {0, 40})},
+         {Down(0, {0, 0}), Move(0, {0, 30}), Down(1, {-60, 40}), Up(1, {-60, 40}), Up(0, {0, 40})},
          {drop, turn[0], turn[1], lifted}},
         {"a swipe across 1.8 cells and back to 0.3: the net column",
          {Down(0, {0, 0}), Move(0, {22, 1}), Move(0, {4, 1}), Up(0, {4, 1})},
@@ -111,8 +124,8 @@ TEST_F(TouchTest, EachGestureHandsTheFormItsKeys) {
          {Down(0, {0, 0}), Move(0, {-5, 0}), Wait(400), Up(0, {-8, 1})},
          {}},
         {"a swipe down leaning sideways at first: a drop",
-         {Down(0, {0, 0}), Move(0, {3, 2}), Move(0, {6, 3}), Move(0, {7, 30}),
-          Move(0, {7, 120}), Up(0, {7, 120})},
+         {Down(0, {0, 0}), Move(0, {3, 2}), Move(0, {6, 3}), Move(0, {7, 30}), Move(0, {7, 120}),
+          Up(0, {7, 120})},
          {drop, lifted}},
         {"a swipe down held 120 ms, then lifted",
          {Down(0, {0, 0}), Move(0, {0, 30}), Wait(120), Up(0, {0, 60}), Wait(100)},

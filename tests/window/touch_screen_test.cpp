@@ -16,10 +16,10 @@ namespace {
 
 // The game's window at each size: 204 x 282 at 1, 304 x 422 at 1.5,
 // 404 x 562 at 2, 504 x 702 at 2.5, 604 x 842 at 3.
-const TRect Portrait = Rect(0, 0, 390, 600);   // a phone above its controls
-const TRect Landscape = Rect(0, 0, 700, 390);  // the same phone turned
-const TRect Low = Rect(0, 0, 844, 300);        // turned, with the browser's bars
-const TRect Tablet = Rect(0, 0, 1180, 780);    // a tablet turned
+const TRect Portrait = Rect(0, 0, 390, 600);  // a phone above its controls
+const TRect Landscape = Rect(0, 0, 700, 390); // the same phone turned
+const TRect Low = Rect(0, 0, 844, 300);       // turned, with the browser's bars
+const TRect Tablet = Rect(0, 0, 1180, 780);   // a tablet turned
 
 class TouchScreenTest : public ::testing::Test {
 protected:
