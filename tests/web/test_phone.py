@@ -353,6 +353,24 @@ class TouchTest(PhoneTest):
                          "the page was not reloaded")
         self.assertEqual(self.box(), self.game)
 
+    # The keypad's 4, 8, 6 and 2 are its arrows while Num Lock is off (the
+    # key's name is then the arrow's), as on the desktop; digits otherwise.
+    def keypad(self, code, key, windows_code):
+        for kind in ("rawKeyDown", "keyUp"):
+            browser.send("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                         windowsVirtualKeyCode=windows_code, location=3)
+
+    def test_the_keypads_arrows_play_with_num_lock_off(self):
+        start = self.start_paused()
+        self.keypad("Numpad4", "4", 100)  # Num Lock on: a digit, no move
+        self.keypad("Numpad4", "ArrowLeft", 37)
+        self.assertTrue(self.shows(
+            lambda: self.cells(self.SCALE) == {(c - 1, r) for c, r in start}))
+        self.keypad("Numpad2", "ArrowDown", 40)
+        self.keypad("Numpad6", "ArrowRight", 39)
+        self.assertTrue(self.shows(
+            lambda: self.cells(self.SCALE) == {(c, r + 1) for c, r in start}))
+
 
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set
 DESKTOP = Screen("desktop", 1000, 800, 1, False)

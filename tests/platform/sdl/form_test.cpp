@@ -223,17 +223,17 @@ TEST_F(FormTest, ChangedPixelsReachTheScreenOncePerRefresh) {
     // A handler draws right after a present: the frame waits for the next refresh
     // (the dummy display counts as 60 Hz).
     form.Canvas().Target().ScanLine(0)[0] = after;
-    PushKey(SDL_KEYDOWN, SDLK_a, id);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), before);
 
     FakeNow += 16ms;
-    PushKey(SDL_KEYUP, SDLK_a, id);
+    PushKey(SDL_KEYUP, SDLK_LEFT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), before);
 
     FakeNow += 1ms;
-    PushKey(SDL_KEYDOWN, SDLK_b, id);
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), after);
 }
