@@ -223,12 +223,20 @@ void TApplication::PointerPressed(TPoint screen) {
     if (Modal_ || !MainForm_) {
         return;
     }
-    FormWindow& window = MainForm_->Window();
-    if (window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION) {
-        const TPoint corner = window.Position();
-        Dragging_ = true;
-        DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
+    if (OnCaption(screen)) {
+        StartDrag(screen);
     }
+}
+
+bool TApplication::OnCaption(TPoint screen) {
+    FormWindow& window = MainForm_->Window();
+    return window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION;
+}
+
+void TApplication::StartDrag(TPoint screen) {
+    const TPoint corner = MainForm_->Window().Position();
+    Dragging_ = true;
+    DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
 }
 
 void TApplication::PointerMoved(TPoint screen) {
@@ -259,13 +267,9 @@ void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when)
     if (Modal_ || !MainForm_) {
         return;
     }
-    FormWindow& window = MainForm_->Window();
-    const bool onCaption = !Desktop().TouchScreen() && window.ClientArea().Contains(screen) &&
-                           HitTest(window, screen) == HTCAPTION;
+    const bool onCaption = !Desktop().TouchScreen() && OnCaption(screen);
     if (Touches_.Down(id, screen, when, MainForm_->TouchCell(), onCaption)) {
-        const TPoint corner = window.Position();
-        Dragging_ = true;
-        DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
+        StartDrag(screen);
     }
 }
 

@@ -166,6 +166,10 @@ private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
     // Hands the keys of a gesture to the form through the keyboard's gate.
     void Stroke(const KeyStrokes& keys);
+    // Whether a point on the screen is on the main form's title strip (its
+    // hit test says HTCAPTION); a drag of the main form from there.
+    bool OnCaption(TPoint screen);
+    void StartDrag(TPoint screen);
 
     std::string Title_;
     // The backend outlives the forms, whose windows it made.
