@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "platform/keys.h"
 
 namespace falvik {
@@ -33,5 +37,13 @@ enum class GameKey {
 // The virtual-key code the game receives for a key: the keypad's arrows are
 // the arrows.
 TKey KeyCodeOf(GameKey key);
+
+// The code of the key a backend's table names so (0: none of the game's).
+template <class Name, std::size_t N>
+TKey KeyCodeOf(const std::array<std::pair<Name, GameKey>, N>& table, const Name& name) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&name](const auto& entry) { return entry.first == name; });
+    return found == table.end() ? 0 : KeyCodeOf(found->second);
+}
 
 } // namespace falvik

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -37,23 +36,15 @@ constexpr std::array<std::pair<SDL_Keycode, GameKey>, 4> KeypadArrows{{
     {SDLK_KP_2, GameKey::KeypadDown},
 }};
 
-template <std::size_t N>
-TKey Lookup(const std::array<std::pair<SDL_Keycode, GameKey>, N>& table, int sdlKeycode) {
-    const auto found = std::find_if(table.begin(), table.end(), [sdlKeycode](const auto& entry) {
-        return entry.first == sdlKeycode;
-    });
-    return found == table.end() ? 0 : KeyCodeOf(found->second);
-}
-
 } // namespace
 
 TKey KeyCodeFromSdl(int sdlKeycode, int sdlModifiers) {
     if ((sdlModifiers & KMOD_NUM) == 0) {
-        if (const TKey arrow = Lookup(KeypadArrows, sdlKeycode)) {
+        if (const TKey arrow = KeyCodeOf(KeypadArrows, SDL_Keycode{sdlKeycode})) {
             return arrow;
         }
     }
-    return Lookup(GameKeys, sdlKeycode);
+    return KeyCodeOf(GameKeys, SDL_Keycode{sdlKeycode});
 }
 
 } // namespace falvik

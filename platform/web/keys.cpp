@@ -1,6 +1,5 @@
 #include "platform/web/keys.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -38,10 +37,7 @@ TKey KeyCodeFromDom(std::string_view code, std::string_view key) {
     if (code.starts_with("Numpad") && key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
         return 0;
     }
-    const std::string_view name = code.empty() ? key : code;
-    const auto found = std::find_if(GameKeys.begin(), GameKeys.end(),
-                                    [name](const auto& entry) { return entry.first == name; });
-    return found == GameKeys.end() ? 0 : KeyCodeOf(found->second);
+    return KeyCodeOf(GameKeys, code.empty() ? key : code);
 }
 
 } // namespace falvik

@@ -1,6 +1,5 @@
 #include "platform/win32/keys.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -29,10 +28,7 @@ constexpr std::array<std::pair<WPARAM, GameKey>, 13> GameKeys{{
 } // namespace
 
 TKey KeyCodeFromWin32(WPARAM virtualKey) {
-    const auto found =
-        std::find_if(GameKeys.begin(), GameKeys.end(),
-                     [virtualKey](const auto& entry) { return entry.first == virtualKey; });
-    return found == GameKeys.end() ? 0 : KeyCodeOf(found->second);
+    return KeyCodeOf(GameKeys, virtualKey);
 }
 
 } // namespace falvik
