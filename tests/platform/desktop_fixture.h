@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "caption_strip_form.h"
 #include "platform/application.h"
 #include "platform/headless/headless_desktop.h"
 
@@ -18,7 +19,7 @@ namespace falvik {
 // A form that writes down what its handlers receive, dragged by a 30 pixel
 // strip at its top, its frame drawn by its paint handler; a swipe counts
 // cells 12 pixels wide.
-class LoggingForm : public TForm {
+class LoggingForm : public CaptionStripForm {
 public:
     std::vector<std::string> Log;
     TColor PaintColor = 0x123456;
@@ -42,12 +43,6 @@ protected:
     }
     void FormPaint() override { Log.push_back("paint"); }
     int TouchCell() const override { return 12; }
-    void WMNCHitTest(TWMNCHitTest& Message) override {
-        TForm::WMNCHitTest(Message);
-        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
-            Message.Result = HTCAPTION;
-        }
-    }
 };
 
 class DesktopTest : public ::testing::Test {

@@ -15,9 +15,7 @@ import io
 import json
 import math
 import os
-import re
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
@@ -25,45 +23,17 @@ import unittest
 from PIL import Image, ImageChops
 
 from devtools import Chromium
+from frame import Frame
+from page_server import PageServer
 
 BACKGROUND = (0x30, 0x30, 0x30)
 COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше", "Выход"]
 PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
-class PageServer:
-    """scripts/serve-web on a free port for a folder, stopped by stop(); the
-    paths it was asked for, from its log."""
-
-    def __init__(self, folder):
-        self._log = tempfile.TemporaryFile(mode="w+")
-        self._process = subprocess.Popen(
-            [os.environ["FALVIK_SERVE_WEB"], "0", folder],
-            stdout=subprocess.PIPE,
-            stderr=self._log,
-            text=True,
-        )
-        match = re.search(r"(http://127\.0\.0\.1:\d+/)", self._process.stdout.readline())
-        if match is None:
-            self.stop()
-            raise RuntimeError("serve-web printed no address")
-        self.url = match.group(1)
-
-    def requested(self):
-        self._log.seek(0)
-        return re.findall(r'"GET (\S+) HTTP', self._log.read())
-
-    def stop(self):
-        if self._process.poll() is None:
-            self._process.terminate()
-            self._process.wait(timeout=10)
-        self._process.stdout.close()
-        self._log.close()
-
-
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_WEB_PAGE"])
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
     try:
         browser = Chromium()
     except BaseException:
@@ -132,16 +102,7 @@ class PhoneTest(unittest.TestCase):
 
     def cells(self, scale):
         """The well's filled cells, read from the canvas at a size factor."""
-        frame = self.canvas_image()
-        cell = int(12 * scale)
-        left, top = int(5 * scale) + 1, int(35 * scale) + 1
-        return {
-            (c, r)
-            for c in range(10)
-            for r in range(20)
-            if frame.getpixel((left + cell * c + cell // 2, top + cell * r + cell // 2))
-            != (0, 0, 0)
-        }
+        return Frame(*browser.canvas_pixels("canvas.form")).filled_cells(scale)
 
     def shows(self, check, limit=3.0):
         deadline = time.monotonic() + limit
@@ -691,7 +652,7 @@ class CopyTest(PhoneTest):
         shutil.copytree(os.environ["FALVIK_WEB_PAGE"], page)
         if change:
             change(page)
-        copy = PageServer(page)
+        copy = PageServer(os.environ["FALVIK_SERVE_WEB"], page)
         self.addCleanup(copy.stop)
         return page, copy
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../caption_strip_form.h"
 #include "dummy_display.h"
 #include "platform/application.h"
 #include "platform/sdl/window.h"
@@ -46,17 +47,6 @@ protected:
 private:
     std::string Shown() {
         return SDL_GetWindowFlags(SdlWindowOf(*this).Window) & SDL_WINDOW_SHOWN ? " (shown)" : "";
-    }
-};
-
-// A form dragged by a 30 pixel strip at its top.
-class StripForm : public TForm {
-protected:
-    void WMNCHitTest(TWMNCHitTest& Message) override {
-        TForm::WMNCHitTest(Message);
-        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
-            Message.Result = HTCAPTION;
-        }
     }
 };
 
@@ -104,7 +94,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
 
 // SDL asks with a point in the window; the form answers in screen terms.
 TEST_F(FormTest, SdlsHitTestAsksTheForm) {
-    StripForm strip;
+    CaptionStripForm strip;
     TApplication::ShowCentred(strip.Window(), strip.Window().DisplayArea());
     SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
     const SDL_Point inStrip{5, 29};
