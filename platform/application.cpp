@@ -31,15 +31,17 @@ void ReportTimerStatistics() {
     }
 }
 
-// Where a window's client area lies centred on area.
-TPoint CentredCorner(const FormWindow& window, const TRect& area) {
-    return {area.Left + (area.Width() - window.Pixels.Width()) / 2,
-            area.Top + (area.Height() - window.Pixels.Height()) / 2};
-}
-
 } // namespace
 
 TApplication Application;
+
+Backend& BackendInUse() {
+    return Application.BackendInUse();
+}
+
+const std::string& ProgramTitle() {
+    return Application.Title();
+}
 
 void ShowMessage(const std::string& Text) {
     Application.ShowMessage(Text);
@@ -52,7 +54,7 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     Backend_ = std::move(backend);
 }
 
-Backend& TApplication::Desktop() const {
+Backend& TApplication::BackendInUse() const {
     if (!Backend_) {
         throw PlatformError("no desktop: the application has not been initialized");
     }
@@ -68,7 +70,8 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     FormWindow& window = MainForm_->Window();
     if (Backend_->TouchScreen()) {
         MainForm_->StartAsLargeAsFits();
-        ShowCentred(window, window.WorkArea());
+        window.Centred = true;
+        ShowCentred(window, window.UsableArea());
     } else {
         ShowCentred(window, window.DisplayArea());
     }
@@ -92,7 +95,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
-    Backend& backend = Desktop();
+    Backend& backend = BackendInUse();
     while (!done() && !MainFormClosed()) {
         backend.WaitForEvents(NextTimerDeadline());
         // A failure kept by a callback of the system's (a hit test, a timer).
@@ -122,7 +125,7 @@ TApplication::~TApplication() {
 
 void TApplication::ShowMessage(const std::string& text) {
     FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
-    Backend& backend = Desktop();
+    Backend& backend = BackendInUse();
     const bool wasModal = std::exchange(Modal_, true);
     MessageBoxWindow* const outerBox = Box_;
     Dragging_ = false;
@@ -142,37 +145,6 @@ void TApplication::ShowMessage(const std::string& text) {
     }
     Modal_ = wasModal;
     Box_ = outerBox;
-}
-
-void TApplication::ShowCentred(FormWindow& window, const TRect& area) {
-    window.Show(CentredCorner(window, area));
-    window.Shown = true;
-    KeepWhole(window);
-}
-
-void TApplication::KeepWhole(FormWindow& window) {
-    if (window.Shown) {
-        MoveWhole(window, window.Position());
-    }
-}
-
-void TApplication::MoveWhole(FormWindow& window, TPoint corner) {
-    const TPoint from = window.Position();
-    const TRect frame = window.FrameArea().Offset(corner.X - from.X, corner.Y - from.Y);
-    const TPoint inside = PlaceInside(frame, window.WorkArea());
-    const TPoint to{corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top};
-    if (!(to == from)) {
-        window.MoveTo(to);
-    }
-}
-
-void TApplication::Arrange(FormWindow& window) {
-    if (window.Shown && Backend_ && Backend_->TouchScreen() && MainForm_ &&
-        &window == &MainForm_->Window()) {
-        MoveWhole(window, CentredCorner(window, window.WorkArea()));
-    } else {
-        KeepWhole(window);
-    }
 }
 
 void TApplication::KeyDown(TKey key, bool repeat) {
@@ -267,7 +239,7 @@ void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when)
     if (Modal_ || !MainForm_) {
         return;
     }
-    const bool onCaption = !Desktop().TouchScreen() && OnCaption(screen);
+    const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
     if (Touches_.Down(id, screen, when, MainForm_->TouchCell(), onCaption)) {
         StartDrag(screen);
     }
@@ -337,16 +309,16 @@ void TApplication::Exposed(FormWindow& window) {
 }
 
 void TApplication::Resized(FormWindow& window) {
-    Arrange(window);
+    KeepPlaced(window);
     window.Invalidate();
 }
 
 void TApplication::UsableAreaChanged() {
     if (MainForm_) {
-        if (Desktop().ShowsOnlyItsArea()) {
+        if (BackendInUse().ShowsOnlyItsArea()) {
             MainForm_->TakeLargestSizeThatFits();
         }
-        Arrange(MainForm_->Window());
+        KeepPlaced(MainForm_->Window());
         MainForm_->Window().Invalidate();
     }
     if (Box_ != nullptr) {

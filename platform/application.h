@@ -24,7 +24,7 @@ class MessageBoxWindow;
 // kept here once: which key-downs and key-ups reach the form, the message
 // box's hold on the keys, the focus-loss rule, repainting after a handler,
 // centring, keeping a window whole in its usable area, dragging by the hit
-// test.
+// test (the placement itself is platform/placement.h's).
 class TApplication {
 public:
     // Starts the desktop through the backend it is handed (the program hands
@@ -63,28 +63,12 @@ public:
     TForm* MainForm() const { return MainForm_.get(); }
     bool MainFormClosed() const;
 
-    // The backend; raises PlatformError before Initialize.
-    Backend& Desktop() const;
+    // The backend; raises PlatformError before Initialize (see the free
+    // BackendInUse).
+    Backend& BackendInUse() const;
 
     // See the free function ShowMessage.
     void ShowMessage(const std::string& text);
-
-    // Shows a window for the first time centred on area (its client area's
-    // middle on area's), then kept whole in its usable area.
-    static void ShowCentred(FormWindow& window, const TRect& area);
-
-    // Moves a shown window the least distance that puts it, frame included,
-    // whole inside the usable area of its display; a window that is whole
-    // there stays, one larger than the area lies against its left and top
-    // edges.
-    static void KeepWhole(FormWindow& window);
-    // Moves a shown window towards corner, as far as keeps it whole in the
-    // usable area (as KeepWhole would place it there).
-    static void MoveWhole(FormWindow& window, TPoint corner);
-    // Places a shown window after its size or its usable area changed: on a
-    // touch screen the main form is centred in the usable area; elsewhere,
-    // and for the message box, the window is kept whole (KeepWhole).
-    void Arrange(FormWindow& window);
 
     // --- What the backend reports ---------------------------------------
     // Each runs the rules above and the form's handlers; the backend calls
@@ -149,7 +133,7 @@ public:
     // appeared, the phone turned): where the desktop shows only its area
     // (Backend::ShowsOnlyItsArea) the main form takes the largest size that
     // fits, up to the player's choice; every shown window
-    // is placed again (Arrange).
+    // is placed again (KeepPlaced).
     void UsableAreaChanged();
     // The system asks to close the window (nullptr: the whole program, as at
     // log-out). The main form closes, which ends the loop; the message box

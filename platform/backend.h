@@ -64,7 +64,13 @@ public:
     }
 };
 
-// The backend this build was made for (SDL2, Win32 or the browser's): one
+// The backend the application was handed (TApplication::Initialize), and
+// the program's name as its windows show it (TApplication::Title), for the
+// core's forms; BackendInUse raises PlatformError before Initialize.
+Backend& BackendInUse();
+const std::string& ProgramTitle();
+
+// The backend this build was made for, one of the folders beside the core: one
 // per program, linked in as falvik_backend.
 std::unique_ptr<Backend> MakeDesktopBackend();
 

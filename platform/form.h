@@ -55,7 +55,7 @@ public:
 
     // The usable area of the display the window is on (without the desktop's
     // panels), in screen coordinates.
-    TRect WorkArea() const;
+    TRect UsableArea() const;
 
     // What the window shows. Drawing here is what the player sees.
     TCanvas& Canvas();

@@ -145,7 +145,7 @@ void TPelgoFRM::ChangeScale(double scale) {
 }
 
 double TPelgoFRM::LargestScale() const {
-    const TRect area = WorkArea();
+    const TRect area = UsableArea();
     double scale = 1.0;
     while (Trunc(200 * (scale + 0.5)) + 4 <= area.Width() &&
            Trunc(280 * (scale + 0.5)) + 2 <= area.Height()) {

@@ -50,7 +50,7 @@ public:
     TPoint Position() const override { return Corner; }
     TRect Borders() const override;
     TRect DisplayArea() const override;
-    TRect WorkArea() const override;
+    TRect UsableArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Dirty = true; }
     void PresentNow() override;

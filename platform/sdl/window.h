@@ -41,7 +41,7 @@ public:
     TPoint Position() const override;
     TRect Borders() const override;
     TRect DisplayArea() const override;
-    TRect WorkArea() const override;
+    TRect UsableArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Pacing_.MarkDirty(); }
     void PresentNow() override { Present(TimerNow()); }

@@ -50,7 +50,7 @@ public:
     // The page's area for the game's windows (beside the touch controls) is
     // the game's whole display.
     TRect DisplayArea() const override;
-    TRect WorkArea() const override { return DisplayArea(); }
+    TRect UsableArea() const override { return DisplayArea(); }
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;
@@ -67,7 +67,7 @@ private:
 
 // The page's area for the game's windows (beside the touch controls), in
 // the game pixels the windows are placed in (page/pixels.js).
-TRect DeskArea();
+TRect PageUsableArea();
 
 // A point of the page (CSS pixels from its top-left corner, as the pointer's
 // events give it) in those game pixels.

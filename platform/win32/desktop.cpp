@@ -24,12 +24,12 @@ namespace {
 
 // The desktop whose timer the system calls back (a thread timer has no data
 // of its own).
-Win32Desktop* Running = nullptr;
+Win32Desktop* TimerDesktop = nullptr;
 
 void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
     try {
-        if (Running != nullptr) {
-            Running->SystemTimerDue();
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->SystemTimerDue();
         }
     } catch (...) {
         FailInCallback(std::current_exception());
@@ -44,8 +44,8 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 
 void FailInCallback(std::exception_ptr failure) {
     if (KeepCallbackFailure(std::move(failure))) {
-        if (Running != nullptr) {
-            Running->StopSystemTimer();
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->StopSystemTimer();
         }
         PostQuitMessage(1);
     }
@@ -53,15 +53,15 @@ void FailInCallback(std::exception_ptr failure) {
 
 Win32Desktop::~Win32Desktop() {
     StopSystemTimer();
-    if (Running == this) {
-        Running = nullptr;
+    if (TimerDesktop == this) {
+        TimerDesktop = nullptr;
     }
 }
 
 // The executable's manifest makes the game DPI-aware (it counts every length
 // in physical pixels), so the system never stretches its window.
 void Win32Desktop::Start() {
-    Running = this;
+    TimerDesktop = this;
 }
 
 TextRasterizerMaker Win32Desktop::TextRasterizer() const {

@@ -230,7 +230,7 @@ TRect Win32Window::DisplayArea() const {
     return Rect(area.left, area.top, area.right, area.bottom);
 }
 
-TRect Win32Window::WorkArea() const {
+TRect Win32Window::UsableArea() const {
     const RECT area = MonitorOf(Handle).rcWork;
     return Rect(area.left, area.top, area.right, area.bottom);
 }

@@ -229,7 +229,7 @@ TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
         Application.Run();
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(Application.MainForm(), nullptr);
-        EXPECT_THROW(Application.Desktop(), PlatformError) << "Run shuts the desktop down";
+        EXPECT_THROW(Application.BackendInUse(), PlatformError) << "Run shuts the desktop down";
         SetUp();
     }
 }

@@ -231,7 +231,7 @@ TEST_F(CommandsTest, F7AndF8ChangeTheSizeInHalfSteps) {
 }
 
 TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
-    const TRect area = Form->WorkArea();
+    const TRect area = Form->UsableArea();
     ASSERT_GT(area.Height(), 282);
     for (int i = 0; i < 50; ++i)
         KeyUp(VK_F8);

@@ -10,6 +10,7 @@
 #include "../caption_strip_form.h"
 #include "dummy_display.h"
 #include "platform/application.h"
+#include "platform/placement.h"
 #include "platform/sdl/window.h"
 
 namespace falvik {
@@ -74,7 +75,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     form.SetClientWidth(150);
     form.SetClientHeight(90);
     EXPECT_EQ(SdlWindowOf(form).Window, nullptr);
-    TApplication::ShowCentred(form.Window(), form.Window().DisplayArea());
+    ShowCentred(form.Window(), form.Window().DisplayArea());
     const auto expectSize = [&](int expectedWidth, int expectedHeight) {
         EXPECT_EQ(form.ClientWidth(), expectedWidth);
         EXPECT_EQ(form.ClientHeight(), expectedHeight);
@@ -95,7 +96,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
 // SDL asks with a point in the window; the form answers in screen terms.
 TEST_F(FormTest, SdlsHitTestAsksTheForm) {
     CaptionStripForm strip;
-    TApplication::ShowCentred(strip.Window(), strip.Window().DisplayArea());
+    ShowCentred(strip.Window(), strip.Window().DisplayArea());
     SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
     const SDL_Point inStrip{5, 29};
     const SDL_Point belowStrip{5, 30};
