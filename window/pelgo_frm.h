@@ -28,9 +28,11 @@ public:
     void StartAsLargeAsFits() override;
     void TakeLargestSizeThatFits() override;
 
-    TTimer tmrTimer;          // the fall timer
-    double Scale = 1.0;       // size factor, a whole multiple of 0.5, at least 1.0
-    double ChosenScale = 1.0; // the size the player last chose (F7, F8), or the start size
+    TTimer tmrTimer;    // the fall timer
+    double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0
+    // The size the player last chose (F7, F8), or the start size; infinite
+    // on a touch screen until the player chooses: as large as fits.
+    double ChosenScale = 1.0;
     TColor TitleTextColor = clWhite;
     TColor TitleFromColor = clBlack;
     TColor TitleToColor = ColorFromRgb(0, 255, 0);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "window/pelgo_frm.h"
 
@@ -13,10 +14,11 @@ void TPelgoFRM::PauseIfRunning() {
 }
 
 // A touch screen is the game's whole screen: it starts as large as fits,
-// and that is the player's choice until F7 or F8 makes another.
+// and stays as large as fits, whatever the screen turns to, until F7 or F8
+// makes a choice.
 void TPelgoFRM::StartAsLargeAsFits() {
     ChangeScale(LargestScale());
-    ChosenScale = Scale;
+    ChosenScale = std::numeric_limits<double>::infinity();
     FormPaint();
 }
 

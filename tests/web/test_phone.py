@@ -413,6 +413,12 @@ class WholeTest(PhoneTest):
                 lying.__enter__()
                 upright.__enter__()
                 self.assertEqual(self.centred(sizes[0] - 100), smaller)
+                # Opened lying, with no size chosen: as large as fits upright.
+                lying.__enter__()
+                self.open_page()
+                self.centred(sizes[1])
+                upright.__enter__()
+                self.assertEqual(self.centred(sizes[0]), first)
 
     def test_a_shrinking_window_steps_the_game_down_and_keeps_its_strip_on_the_page(self):
         with DESKTOP:

@@ -71,6 +71,15 @@ TEST_F(TouchScreenTest, TurningBackAndForthReturnsTheGameToItsSizeAndCentre) {
     }
 }
 
+// Opened lying, the game is as large as fits there; upright, as large as
+// fits again: the player has chosen no size.
+TEST_F(TouchScreenTest, OpenedLyingTheGameGrowsWhenThePhoneIsUpright) {
+    Start(Landscape);
+    EXPECT_EQ(Place(), (Placed{1.0, {248, 54}}));
+    Turn(Portrait);
+    EXPECT_EQ(Place(), (Placed{1.5, {43, 89}}));
+}
+
 TEST_F(TouchScreenTest, AShrunkAreaTakesTheLargestSizeThatFitsAtOnce) {
     Start(Tablet);
     EXPECT_EQ(Place(), (Placed{2.5, {338, 39}}));
