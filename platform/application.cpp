@@ -35,6 +35,14 @@ void ReportTimerStatistics() {
 
 TApplication Application;
 
+Backend& BackendInUse() {
+    return Application.BackendInUse();
+}
+
+const std::string& ProgramTitle() {
+    return Application.Title();
+}
+
 void ShowMessage(const std::string& Text) {
     Application.ShowMessage(Text);
 }
@@ -46,7 +54,7 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     Backend_ = std::move(backend);
 }
 
-Backend& TApplication::Desktop() const {
+Backend& TApplication::BackendInUse() const {
     if (!Backend_) {
         throw PlatformError("no desktop: the application has not been initialized");
     }
@@ -59,9 +67,20 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     }
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
-    RestoreKeptState();
+    const bool restored = RestoreKeptState();
     FormWindow& window = MainForm_->Window();
-    ShowCentred(window, window.DisplayArea());
+    if (Backend_->TouchScreen()) {
+        // A game brought back keeps the size it showed, as the player's choice.
+        if (restored) {
+            MainForm_->TakeLargestSizeThatFits();
+        } else {
+            MainForm_->StartAsLargeAsFits();
+        }
+        window.Centred = true;
+        ShowCentred(window, window.UsableArea());
+    } else {
+        ShowCentred(window, window.DisplayArea());
+    }
     MainForm_->DoPaint();
     window.PresentNow();
 }
@@ -73,7 +92,7 @@ bool TApplication::MainFormClosed() const {
 void TApplication::Run() {
     if (MainForm_) {
         ProcessMessagesUntil([] { return false; });
-        Desktop().KeepState({});
+        BackendInUse().KeepState({});
         MainForm_->DoDestroy();
         if (TimerStatisticsAsked()) {
             ReportTimerStatistics();
@@ -83,7 +102,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
-    Backend& backend = Desktop();
+    Backend& backend = BackendInUse();
     while (!done() && !MainFormClosed()) {
         backend.WaitForEvents(NextTimerDeadline());
         // A failure kept by a callback of the system's (a hit test, a timer).
@@ -104,6 +123,8 @@ void TApplication::Terminate() {
     Box_ = nullptr;
     Dragging_ = false;
     Pads_.Clear();
+    Touches_ = {};
+    TouchRepeat_.SetEnabled(false);
 }
 
 TApplication::~TApplication() {
@@ -112,7 +133,7 @@ TApplication::~TApplication() {
 
 void TApplication::ShowMessage(const std::string& text) {
     FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
-    Backend& backend = Desktop();
+    Backend& backend = BackendInUse();
     const bool wasModal = std::exchange(Modal_, true);
     MessageBoxWindow* const outerBox = Box_;
     Dragging_ = false;
@@ -134,29 +155,6 @@ void TApplication::ShowMessage(const std::string& text) {
     Box_ = outerBox;
 }
 
-void TApplication::ShowCentred(FormWindow& window, const TRect& area) {
-    window.Show({area.Left + (area.Width() - window.Pixels.Width()) / 2,
-                 area.Top + (area.Height() - window.Pixels.Height()) / 2});
-    window.Shown = true;
-    KeepWhole(window);
-}
-
-void TApplication::KeepWhole(FormWindow& window) {
-    if (window.Shown) {
-        MoveWhole(window, window.Position());
-    }
-}
-
-void TApplication::MoveWhole(FormWindow& window, TPoint corner) {
-    const TPoint from = window.Position();
-    const TRect frame = window.FrameArea().Offset(corner.X - from.X, corner.Y - from.Y);
-    const TPoint inside = PlaceInside(frame, window.WorkArea());
-    const TPoint to{corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top};
-    if (!(to == from)) {
-        window.MoveTo(to);
-    }
-}
-
 void TApplication::KeyDown(TKey key, bool repeat) {
     if (key == 0) {
         return;
@@ -165,7 +163,7 @@ void TApplication::KeyDown(TKey key, bool repeat) {
         if (Box_ != nullptr && !repeat) {
             Box_->KeyDown(key);
         } else if (Box_ == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
-            Desktop().CloseSystemMessage(); // the system's own box is open
+            BackendInUse().CloseSystemMessage(); // the system's own box is open
         }
         return;
     }
@@ -219,12 +217,20 @@ void TApplication::PointerPressed(TPoint screen) {
     if (Modal_ || !MainForm_) {
         return;
     }
-    FormWindow& window = MainForm_->Window();
-    if (window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION) {
-        const TPoint corner = window.Position();
-        Dragging_ = true;
-        DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
+    if (OnCaption(screen)) {
+        StartDrag(screen);
     }
+}
+
+bool TApplication::OnCaption(TPoint screen) {
+    FormWindow& window = MainForm_->Window();
+    return window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION;
+}
+
+void TApplication::StartDrag(TPoint screen) {
+    const TPoint corner = MainForm_->Window().Position();
+    Dragging_ = true;
+    DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
 }
 
 void TApplication::PointerMoved(TPoint screen) {
@@ -248,6 +254,76 @@ void TApplication::PointerLost() {
     }
 }
 
+void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when) {
+    if (Box_ != nullptr) {
+        Box_->Press(screen);
+        return;
+    }
+    if (Modal_ || !MainForm_) {
+        return;
+    }
+    const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
+    if (Touches_.Down(id, screen, when, MainForm_->TouchCell(), onCaption)) {
+        StartDrag(screen);
+    }
+}
+
+void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
+    if (Touches_.Drags(id)) {
+        PointerMoved(screen);
+    } else {
+        Stroke(Touches_.Moved(id, screen));
+    }
+}
+
+void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
+    if (!Touches_.Follows(id)) {
+        if (Box_ != nullptr) {
+            Box_->Release(screen);
+        }
+        return;
+    }
+    if (Touches_.Drags(id)) {
+        Dragging_ = false;
+    }
+    Stroke(Touches_.Up(id, screen, when));
+}
+
+void TApplication::TouchCancelled(int id) {
+    if (!Touches_.Follows(id)) {
+        if (Box_ != nullptr) {
+            Box_->LetGo();
+        }
+        return;
+    }
+    if (Touches_.Drags(id)) {
+        Dragging_ = false;
+    }
+    Stroke(Touches_.Cancelled(id));
+}
+
+void TApplication::Stroke(const KeyStrokes& keys) {
+    for (const KeyStroke& key : keys) {
+        if (key.Down) {
+            KeyDown(key.Key, false);
+        } else {
+            KeyUp(key.Key);
+        }
+    }
+    if (Touches_.HoldsDown() != TouchRepeat_.Enabled()) {
+        TouchRepeat_.OnTimer = [this] { KeyDown(VK_DOWN, true); };
+        TouchRepeat_.SetInterval(TouchRepeat);
+        TouchRepeat_.SetEnabled(Touches_.HoldsDown());
+    }
+}
+
+void TApplication::Hidden() {
+    if (MainForm_) {
+        MainForm_->PauseIfRunning();
+        MainForm_->Window().Invalidate();
+    }
+}
+
 void TApplication::Exposed(FormWindow& window) {
     if (window.Form != nullptr) {
         window.Form->DoPaint();
@@ -256,13 +332,17 @@ void TApplication::Exposed(FormWindow& window) {
 }
 
 void TApplication::Resized(FormWindow& window) {
-    KeepWhole(window);
+    KeepPlaced(window);
     window.Invalidate();
 }
 
 void TApplication::UsableAreaChanged() {
     if (MainForm_) {
-        KeepWhole(MainForm_->Window());
+        if (BackendInUse().ShowsOnlyItsArea()) {
+            MainForm_->TakeLargestSizeThatFits();
+        }
+        KeepPlaced(MainForm_->Window());
+        MainForm_->Window().Invalidate();
     }
     if (Box_ != nullptr) {
         KeepWhole(Box_->Window());
@@ -279,13 +359,18 @@ void TApplication::CloseRequested(FormWindow* window) {
     }
 }
 
-void TApplication::RestoreKeptState() {
+bool TApplication::RestoreKeptState() {
     const std::vector<std::uint8_t> kept = Backend_->KeptState();
-    if (!kept.empty() && !MainForm_->RestoreState(kept)) {
+    if (kept.empty()) {
+        return false;
+    }
+    if (!MainForm_->RestoreState(kept)) {
         Backend_->KeepState({});
         std::fputs("falvik: what was kept from the last run does not check; starting afresh\n",
                    stderr);
+        return false;
     }
+    return true;
 }
 
 void TApplication::KeepState() {

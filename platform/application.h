@@ -9,6 +9,8 @@
 #include "platform/pad_layout.h"
 #include "platform/pad_mapping.h"
 #include "platform/pressed_keys.h"
+#include "platform/timer.h"
+#include "platform/touch_gestures.h"
 
 namespace falvik {
 
@@ -24,7 +26,7 @@ class MessageBoxWindow;
 // kept here once: which key-downs and key-ups reach the form, the message
 // box's hold on the keys, the focus-loss rule, repainting after a handler,
 // centring, keeping a window whole in its usable area, dragging by the hit
-// test.
+// test (the placement itself is platform/placement.h's).
 class TApplication {
 public:
     // Starts the desktop through the backend it is handed (the program hands
@@ -64,24 +66,12 @@ public:
     TForm* MainForm() const { return MainForm_.get(); }
     bool MainFormClosed() const;
 
-    // The backend; raises PlatformError before Initialize.
-    Backend& Desktop() const;
+    // The backend; raises PlatformError before Initialize (see the free
+    // BackendInUse).
+    Backend& BackendInUse() const;
 
     // See the free function ShowMessage.
     void ShowMessage(const std::string& text);
-
-    // Shows a window for the first time centred on area (its client area's
-    // middle on area's), then kept whole in its usable area.
-    static void ShowCentred(FormWindow& window, const TRect& area);
-
-    // Moves a shown window the least distance that puts it, frame included,
-    // whole inside the usable area of its display; a window that is whole
-    // there stays, one larger than the area lies against its left and top
-    // edges.
-    static void KeepWhole(FormWindow& window);
-    // Moves a shown window towards corner, as far as keeps it whole in the
-    // usable area (as KeepWhole would place it there).
-    static void MoveWhole(FormWindow& window, TPoint corner);
 
     // --- What the backend reports ---------------------------------------
     // Each runs the rules above and the form's handlers; the backend calls
@@ -127,14 +117,36 @@ public:
     // it is, and the message box's button is let go without acting.
     void PointerLost();
 
+    // A finger touched, moved, lifted from the screen, at a point on the
+    // screen; the id tells the fingers apart, when is the time of the event
+    // on the timers' clock. Or the system cancelled the finger (its lift will
+    // not be reported). The backend reports every finger it sees over the
+    // main form (over the message box: only the first); the gestures are the
+    // core's (TouchGestures), the keys they make reach the form as the
+    // keyboard's do. A swipe down's ↓ repeats every TouchRepeat while held.
+    // On a desktop that drags windows, the first finger on the form's title
+    // strip drags it as the pointer does; on a touch screen none does. While
+    // the message box is open a finger works its button as the pointer does.
+    void TouchDown(int id, TPoint screen, TimerClock::time_point when);
+    void TouchMoved(int id, TPoint screen, TimerClock::time_point when);
+    void TouchUp(int id, TPoint screen, TimerClock::time_point when);
+    void TouchCancelled(int id);
+    static constexpr unsigned TouchRepeat = 50; // milliseconds
+
+    // The system hid the program (another tab or app, a locked screen): the
+    // main form pauses what runs by itself.
+    void Hidden();
+
     // The system lost what the window showed: the form repaints.
     void Exposed(FormWindow& window);
     // The system resized the window or changed its frame: it is shown again
     // and kept whole in its usable area.
     void Resized(FormWindow& window);
     // The usable area changed (the page or the screen got smaller, a panel
-    // appeared): every shown window is kept whole in it. The page calls this
-    // when the browser's visible area changes.
+    // appeared, the phone turned): where the desktop shows only its area
+    // (Backend::ShowsOnlyItsArea) the main form takes the largest size that
+    // fits, up to the player's choice; every shown window
+    // is placed again (KeepPlaced).
     void UsableAreaChanged();
     // The system asks to close the window (nullptr: the whole program, as at
     // log-out). The main form closes, which ends the loop; the message box
@@ -156,7 +168,14 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
-    void RestoreKeptState();
+    // Brings back the state the backend kept from the last run; whether it did.
+    bool RestoreKeptState();
+    // Hands the keys of a gesture to the form through the keyboard's gate.
+    void Stroke(const KeyStrokes& keys);
+    // Whether a point on the screen is on the main form's title strip (its
+    // hit test says HTCAPTION); a drag of the main form from there.
+    bool OnCaption(TPoint screen);
+    void StartDrag(TPoint screen);
 
     std::string Title_;
     // The backend outlives the forms, whose windows it made.
@@ -171,6 +190,8 @@ private:
     TPoint DragOffset_{};             // the pointer's offset from the form's corner
     PadMapping Pads_{{[this](TKey key, bool repeat) { KeyDown(key, repeat); },
                       [this](TKey key) { KeyUp(key); }}};
+    TouchGestures Touches_; // the fingers on the main form
+    TTimer TouchRepeat_;    // repeats the ↓ a swipe holds
 };
 
 extern TApplication Application;

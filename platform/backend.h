@@ -46,6 +46,16 @@ public:
     // puts invalidated windows on screen. Returns after at most one event.
     virtual void WaitForEvents(std::optional<TimerClock::time_point> deadline) = 0;
 
+    // Whether the desktop is a touch screen with no windows to arrange (the
+    // page on a phone or a tablet, a coarse pointer): the game then fits and
+    // is centred in the usable area, and a finger never drags it.
+    virtual bool TouchScreen() const { return false; }
+    // Whether the desktop shows nothing past its usable area (a page, which
+    // its player cannot scroll to reach a part of the game it does not show):
+    // the main form then takes the largest size that fits whenever the area
+    // changes, up to the player's choice. A touch screen always does.
+    virtual bool ShowsOnlyItsArea() const { return TouchScreen(); }
+
     // The system's own message box, modal to the owner, where the system has
     // one that shows any script and keeps the game's timers and paints going
     // behind it: shows it and returns true once it is closed. False where it
@@ -67,7 +77,13 @@ public:
     virtual std::vector<std::uint8_t> KeptState() { return {}; }
 };
 
-// The backend this build was made for (SDL2, Win32 or the browser's): one
+// The backend the application was handed (TApplication::Initialize), and
+// the program's name as its windows show it (TApplication::Title), for the
+// core's forms; BackendInUse raises PlatformError before Initialize.
+Backend& BackendInUse();
+const std::string& ProgramTitle();
+
+// The backend this build was made for, one of the folders beside the core: one
 // per program, linked in as falvik_backend.
 std::unique_ptr<Backend> MakeDesktopBackend();
 

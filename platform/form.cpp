@@ -1,13 +1,14 @@
 #include "platform/form.h"
 
-#include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/form_window.h"
+#include "platform/placement.h"
 
 namespace falvik {
 
 TForm::TForm()
-    : Window_(Application.Desktop().MakeWindow(WindowKind::Form, Application.Title(),
-                                               InitialClientWidth, InitialClientHeight, nullptr)) {
+    : Window_(BackendInUse().MakeWindow(WindowKind::Form, ProgramTitle(), InitialClientWidth,
+                                        InitialClientHeight, nullptr)) {
     Window_->Form = this;
 }
 
@@ -30,7 +31,7 @@ void TForm::SetClientHeight(int height) {
 // Resize and leaves the window as it was.
 void TForm::Resize(int width, int height) {
     Window_->Resize(width, height);
-    TApplication::KeepWhole(*Window_);
+    KeepPlaced(*Window_);
     Window_->Invalidate();
 }
 
@@ -41,8 +42,8 @@ int TForm::Top() const {
     return Window_->Position().Y;
 }
 
-TRect TForm::WorkArea() const {
-    return Window_->WorkArea();
+TRect TForm::UsableArea() const {
+    return Window_->UsableArea();
 }
 
 TCanvas& TForm::Canvas() {

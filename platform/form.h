@@ -57,7 +57,7 @@ public:
 
     // The usable area of the display the window is on (without the desktop's
     // panels), in screen coordinates.
-    TRect WorkArea() const;
+    TRect UsableArea() const;
 
     // What the window shows. Drawing here is what the player sees.
     TCanvas& Canvas();
@@ -97,6 +97,23 @@ public:
     // handler and before the form is shown. False, changing nothing, for a
     // state the form does not accept whole.
     virtual bool RestoreState(const std::vector<std::uint8_t>& /*state*/) { return false; }
+
+    // --- Hooks: what the application asks of the form, answered by its own
+    // rules. The defaults suit a form that has none of these.
+
+    // The width in pixels of the cells a swipe counts, a column per cell
+    // (see TouchGestures); 0: touches make no keys.
+    virtual int TouchCell() const { return 0; }
+    // The desktop hid the form (the page in another tab, a locked screen):
+    // whatever runs by itself pauses, and stays paused until the player
+    // resumes it; what does not run stays as it is.
+    virtual void PauseIfRunning() {}
+    // On a touch screen, before the form is first shown: take the largest
+    // size whose window fits the usable area.
+    virtual void StartAsLargeAsFits() {}
+    // The usable area of a desktop that shows nothing past it changed: take
+    // the largest size that fits it, up to the size the player last chose.
+    virtual void TakeLargestSizeThatFits() {}
 
 protected:
     virtual void FormCreate() {}

@@ -22,10 +22,13 @@ public:
     TBitmap Pixels;
 
     // Kept by the core. The form the window belongs to (none for the message
-    // box); whether it has been shown; whether it is closed, which ends the
+    // box); whether the core has placed it (shown it centred once: Hide does
+    // not undo that); whether it is kept centred in its usable area (the
+    // main form on a touch screen); whether it is closed, which ends the
     // application's loop for the main form.
     TForm* Form = nullptr;
-    bool Shown = false;
+    bool Placed = false;
+    bool Centred = false;
     bool Closed = false;
 
     // Sizes the client area and the pixels together, the client area's
@@ -45,7 +48,7 @@ public:
     // The whole display the window is on (or would be on, before it is shown),
     // and its usable area (without the desktop's panels), in screen coordinates.
     virtual TRect DisplayArea() const = 0;
-    virtual TRect WorkArea() const = 0;
+    virtual TRect UsableArea() const = 0;
     virtual void SetIcon(const TBitmap& icon) = 0;
     // Asks for the pixels to be put on screen within one display refresh.
     virtual void Invalidate() = 0;

@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "platform/application.h"
+#include "platform/placement.h"
 
 namespace falvik {
 
@@ -9,7 +9,7 @@ MessageBoxWindow::MessageBoxWindow(Backend& backend, const std::string& title,
     : Window_(backend.MakeWindow(WindowKind::Dialog, title, 1, 1, owner)),
       Button_(DrawMessageBox(Window_->Pixels, text)) {
     Window_->Resize(Window_->Pixels.Width(), Window_->Pixels.Height());
-    TApplication::ShowCentred(*Window_, owner ? owner->ClientArea() : Window_->DisplayArea());
+    ShowCentred(*Window_, owner ? owner->ClientArea() : Window_->DisplayArea());
     Window_->PresentNow();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/form_window.h"
+
 namespace falvik {
 namespace {
 
@@ -11,11 +13,47 @@ int MoveInto(int from, int length, int low, int high) {
     return std::max(std::min(from, high - length), low);
 }
 
+// Where a window's client area lies centred on area.
+TPoint CentredCorner(const FormWindow& window, const TRect& area) {
+    return {area.Left + (area.Width() - window.Pixels.Width()) / 2,
+            area.Top + (area.Height() - window.Pixels.Height()) / 2};
+}
+
 } // namespace
 
 TPoint PlaceInside(const TRect& window, const TRect& area) {
     return {MoveInto(window.Left, window.Width(), area.Left, area.Right),
             MoveInto(window.Top, window.Height(), area.Top, area.Bottom)};
+}
+
+void ShowCentred(FormWindow& window, const TRect& area) {
+    window.Show(CentredCorner(window, area));
+    window.Placed = true;
+    KeepWhole(window);
+}
+
+void KeepWhole(FormWindow& window) {
+    if (window.Placed) {
+        MoveWhole(window, window.Position());
+    }
+}
+
+void MoveWhole(FormWindow& window, TPoint corner) {
+    const TPoint from = window.Position();
+    const TRect frame = window.FrameArea().Offset(corner.X - from.X, corner.Y - from.Y);
+    const TPoint inside = PlaceInside(frame, window.UsableArea());
+    const TPoint to{corner.X + inside.X - frame.Left, corner.Y + inside.Y - frame.Top};
+    if (!(to == from)) {
+        window.MoveTo(to);
+    }
+}
+
+void KeepPlaced(FormWindow& window) {
+    if (window.Placed && window.Centred) {
+        MoveWhole(window, CentredCorner(window, window.UsableArea()));
+    } else {
+        KeepWhole(window);
+    }
 }
 
 } // namespace falvik

@@ -88,30 +88,16 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
         FormPaint();
         break;
     case VK_F7:
-        Scale -= 0.5;
-        if (Scale < 1.0) {
-            Scale = 1.0;
-        }
-        BuildImages();
+        ChangeScale(std::max(Scale - 0.5, 1.0));
+        ChosenScale = Scale;
         FormPaint();
         break;
-    case VK_F8: {
+    case VK_F8:
         // Never larger than the usable area of the display the window is on.
-        const double previous = Scale;
-        Scale = std::min(Scale + 0.5, std::max(LargestScale(), Scale));
-        try {
-            BuildImages();
-        } catch (const std::bad_alloc&) {
-            // The game goes on at the size it had. Going back allocates
-            // nothing: the images and the window keep their storage when
-            // they shrink.
-            Scale = previous;
-            BuildImages();
-            std::fputs("falvik: not enough memory for a larger window\n", stderr);
-        }
+        ChangeScale(std::min(Scale + 0.5, std::max(LargestScale(), Scale)));
+        ChosenScale = Scale;
         FormPaint();
         break;
-    }
     default:
         break;
     }
@@ -146,8 +132,22 @@ void TPelgoFRM::GameOver() {
     Busy = false;
 }
 
+void TPelgoFRM::ChangeScale(double scale) {
+    const double previous = Scale;
+    Scale = scale;
+    try {
+        BuildImages();
+    } catch (const std::bad_alloc&) {
+        // Going back allocates nothing: the images and the window keep their
+        // storage when they shrink.
+        Scale = previous;
+        BuildImages();
+        std::fputs("falvik: not enough memory for a larger window\n", stderr);
+    }
+}
+
 double TPelgoFRM::LargestScale() const {
-    const TRect area = WorkArea();
+    const TRect area = UsableArea();
     double scale = 1.0;
     while (Trunc(200 * (scale + 0.5)) + 4 <= area.Width() &&
            Trunc(280 * (scale + 0.5)) + 2 <= area.Height()) {

@@ -33,6 +33,7 @@ bool TPelgoFRM::RestoreState(const std::vector<std::uint8_t>& state) {
     tmrTimer.SetEnabled(false);
     ApplySpeed();
     Scale = std::min(halves / 2.0, std::max(LargestScale(), 1.0));
+    ChosenScale = Scale;
     BuildImages();
     return true;
 }

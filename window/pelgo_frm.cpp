@@ -27,6 +27,7 @@ int TPelgoFRM::S(int k) const {
 void TPelgoFRM::FormCreate() {
     Randomize();
     Scale = 1.0;
+    ChosenScale = 1.0;
     TitleTextColor = clWhite;
     TitleFromColor = clBlack;
     TitleToColor = ColorFromRgb(0, 255, 0);

@@ -27,8 +27,19 @@ public:
     std::vector<std::uint8_t> SaveState() const override;
     bool RestoreState(const std::vector<std::uint8_t>& state) override;
 
+    // What the application asks (see TForm's hooks): a swipe counts the
+    // well's cells; a hidden game pauses as F3 does; on a touch screen the
+    // window takes the largest size that fits, up to ChosenScale.
+    int TouchCell() const override { return S(12); }
+    void PauseIfRunning() override;
+    void StartAsLargeAsFits() override;
+    void TakeLargestSizeThatFits() override;
+
     TTimer tmrTimer;    // the fall timer
     double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0
+    // The size the player last chose (F7, F8), or the start size; infinite
+    // on a touch screen until the player chooses: as large as fits.
+    double ChosenScale = 1.0;
     TColor TitleTextColor = clWhite;
     TColor TitleFromColor = clBlack;
     TColor TitleToColor = ColorFromRgb(0, 255, 0);
@@ -64,6 +75,9 @@ private:
     void GameOver();
     // The largest size factor whose window fits the usable area of its display.
     double LargestScale() const;
+    // Rebuilds the images at another size; where its memory cannot be had,
+    // the game goes on at the size it had.
+    void ChangeScale(double scale);
 
     // A well row of empty cells, tile 0 side by side, built with the tiles:
     // a run of empty cells is copied from it in one piece.

@@ -9,10 +9,10 @@ namespace falvik {
 namespace {
 
 // The desktop whose clock the timers read (a plain function pointer reads it).
-HeadlessDesktop* Running = nullptr;
+HeadlessDesktop* ClockDesktop = nullptr;
 
 TimerClock::time_point HeadlessNow() {
-    return Running->Now;
+    return ClockDesktop->Now;
 }
 
 TimerClock::time_point SystemNow() {
@@ -50,7 +50,7 @@ TRect HeadlessWindow::DisplayArea() const {
     return Desktop_.Display;
 }
 
-TRect HeadlessWindow::WorkArea() const {
+TRect HeadlessWindow::UsableArea() const {
     return Desktop_.UsableArea;
 }
 
@@ -69,9 +69,9 @@ void HeadlessWindow::PresentNow() {
 HeadlessDesktop::HeadlessDesktop() = default;
 
 HeadlessDesktop::~HeadlessDesktop() {
-    if (Running == this) {
+    if (ClockDesktop == this) {
         SetTimerNowFunction(&SystemNow);
-        Running = nullptr;
+        ClockDesktop = nullptr;
     }
 }
 
@@ -88,6 +88,22 @@ void HeadlessDesktop::Click(TPoint down, TPoint up) {
     Post([up](TApplication& application) { application.PointerReleased(up); });
 }
 
+void HeadlessDesktop::TouchDown(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchDown(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchMove(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchMoved(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchUp(int id, TPoint at) {
+    Post([this, id, at](TApplication& application) { application.TouchUp(id, at, Now); });
+}
+
+void HeadlessDesktop::TouchCancel(int id) {
+    Post([id](TApplication& application) { application.TouchCancelled(id); });
+}
+
 HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
     const auto found = std::find_if(Windows.begin(), Windows.end(), [](HeadlessWindow* window) {
         return window->Kind == WindowKind::Dialog;
@@ -96,7 +112,7 @@ HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
 }
 
 void HeadlessDesktop::Start() {
-    Running = this;
+    ClockDesktop = this;
     SetTimerNowFunction(&HeadlessNow);
 }
 

@@ -10,6 +10,7 @@
 // FreeType).
 // Lacks: a system that drags windows itself (the core drags them by the
 // pointer events) and a message box of its own (the core draws one).
+// Touches are posted as a touch screen reports them.
 
 #include <deque>
 #include <functional>
@@ -50,7 +51,7 @@ public:
     TPoint Position() const override { return Corner; }
     TRect Borders() const override;
     TRect DisplayArea() const override;
-    TRect WorkArea() const override;
+    TRect UsableArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Dirty = true; }
     void PresentNow() override;
@@ -71,6 +72,8 @@ public:
     TRect Display = Rect(0, 0, 1024, 768);
     TRect UsableArea = Rect(0, 0, 1024, 768);
     TRect MessageBoxBorders{};
+    // A touch screen with no windows to arrange (as the page on a phone).
+    bool IsTouchScreen = false;
 
     // The clock the timers read while this desktop runs.
     TimerClock::time_point Now = TimerClock::time_point{} + std::chrono::hours(1);
@@ -89,12 +92,19 @@ public:
     void ReleaseKey(TKey key);
     // A left click (press and release) at points on the screen.
     void Click(TPoint down, TPoint up);
+    // A finger's events at points on the screen, at the clock's time when
+    // they are reported.
+    void TouchDown(int id, TPoint at);
+    void TouchMove(int id, TPoint at);
+    void TouchUp(int id, TPoint at);
+    void TouchCancel(int id);
     bool HasEvents() const { return !Events_.empty(); }
 
     // The message box the application made, if it is open.
     HeadlessWindow* FindMessageBox() const;
 
     void Start() override;
+    bool TouchScreen() const override { return IsTouchScreen; }
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;

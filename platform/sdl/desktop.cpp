@@ -215,8 +215,10 @@ void SdlDesktop::Report(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // A finger's press as a mouse's is reported as the finger's.
         if (SdlWindow* window = Find(event.button.windowID);
-            window != nullptr && event.button.button == SDL_BUTTON_LEFT) {
+            window != nullptr && event.button.button == SDL_BUTTON_LEFT &&
+            event.button.which != SDL_TOUCH_MOUSEID) {
             const TPoint corner = window->Position();
             const TPoint screen{corner.X + event.button.x, corner.Y + event.button.y};
             if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -228,9 +230,17 @@ void SdlDesktop::Report(const SDL_Event& event) {
         break;
     case SDL_MOUSEMOTION:
         if (SdlWindow* window = Find(event.motion.windowID);
-            window != nullptr && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+            window != nullptr && (event.motion.state & SDL_BUTTON_LMASK) != 0 &&
+            event.motion.which != SDL_TOUCH_MOUSEID) {
             const TPoint corner = window->Position();
             Application.PointerMoved({corner.X + event.motion.x, corner.Y + event.motion.y});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (SdlWindow* window = Find(event.tfinger.windowID)) {
+            ReportFinger(*window, event);
         }
         break;
     case SDL_WINDOWEVENT:
@@ -242,6 +252,26 @@ void SdlDesktop::Report(const SDL_Event& event) {
         if (!ReportGameControllerEvent(event) && TestPad_) {
             static_cast<void>(TestPad_->Apply(event));
         }
+        break;
+    }
+}
+
+// SDL gives a finger's position as a fraction of the window's size.
+void SdlDesktop::ReportFinger(SdlWindow& window, const SDL_Event& event) {
+    const TPoint corner = window.Position();
+    const TPoint screen{corner.X + static_cast<int>(event.tfinger.x * window.Pixels.Width()),
+                        corner.Y + static_cast<int>(event.tfinger.y * window.Pixels.Height())};
+    const int id = static_cast<int>(event.tfinger.fingerId);
+    const auto now = TimerNow();
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+        Application.TouchDown(id, screen, now);
+        break;
+    case SDL_FINGERMOTION:
+        Application.TouchMoved(id, screen, now);
+        break;
+    default:
+        Application.TouchUp(id, screen, now);
         break;
     }
 }

@@ -231,7 +231,7 @@ TRect SdlWindow::DisplayArea() const {
     return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
 }
 
-TRect SdlWindow::WorkArea() const {
+TRect SdlWindow::UsableArea() const {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) {
         Fail("cannot find the usable area of the display");

@@ -42,7 +42,7 @@ public:
     TPoint Position() const override;
     TRect Borders() const override;
     TRect DisplayArea() const override;
-    TRect WorkArea() const override;
+    TRect UsableArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Pacing_.MarkDirty(); }
     void PresentNow() override { Present(TimerNow()); }
@@ -105,6 +105,7 @@ private:
     bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);
     void Report(const SDL_Event& event);
     void ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event);
+    void ReportFinger(SdlWindow& window, const SDL_Event& event);
     SdlWindow* Find(Uint32 id) const;
     void PresentDueWindows(TimerClock::time_point now);
 

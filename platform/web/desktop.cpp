@@ -11,7 +11,6 @@
 #include "platform/web/gamepads.h"
 #include "platform/web/keys.h"
 #include "platform/web/page_life.h"
-#include "platform/web/page_size.h"
 #include "platform/web/page_store.h"
 #include "platform/web/window.h"
 
@@ -33,7 +32,7 @@ void Queue(void* desktop, const PageEvent& event) {
 // The page's keys go to the game, and the browser's own meaning of those
 // keys (help, search, caret browsing, scrolling) does not fire while it plays.
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* desktop) {
-    const TKey key = KeyCodeFromDom(event->code[0] != '\0' ? event->code : event->key);
+    const TKey key = KeyCodeFromDom(event->code, event->key);
     if (key == 0) {
         return EM_FALSE;
     }
@@ -47,13 +46,27 @@ EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* deskto
     return EM_FALSE;
 }
 
+// Another tab or app, a locked screen.
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* desktop) {
+    if (event->hidden) {
+        Queue(desktop, {PageEvent::Hidden});
+    }
+    return EM_FALSE;
+}
+
+// The page shows the touch controls (page/touch.js) where the pointer is
+// coarse: a touch screen.
+EM_JS(bool, PageIsTouchScreen, (), { return document.body.classList.contains('touch'); });
+
 // clang-format off
-// The pointer's events (a mouse, a pen, a finger the page's gestures left
-// alone) and the changes of the area the game may use, handed to
-// falvik_web_page_event. Emscripten's interface has neither. A drag follows
-// one pointer, captured by the canvas it pressed: its release, its cancel,
-// its lost capture, or a move with the left button up (the release went to a
-// menu of the browser's) ends it.
+// The pointer's events (a mouse, a pen), the fingers on the game's canvases
+// and the changes of the area the game may use, handed to
+// falvik_web_page_event. Emscripten's interface has none of them. A drag
+// follows one pointer, captured by the canvas it pressed: its release, its
+// cancel, its lost capture, or a move with the left button up (the release
+// went to a menu of the browser's) ends it. A finger is captured by the
+// canvas it touched, and neither the browser's gestures nor mouse events
+// follow it; its cancel or lost capture cancels it.
 EM_JS(void, ListenToPointerAndArea, (bool on), {
     const page = Module.falvikPage || (Module.falvikPage = {stop: null});
     if (page.stop !== null) {
@@ -63,14 +76,25 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
     if (!on) {
         return;
     }
-    const kinds = {down: 0, move: 1, up: 2, lost: 3, area: 4};
+    const kinds = {down: 0, move: 1, up: 2, lost: 3, area: 4,
+                   touchDown: 5, touchMove: 6, touchUp: 7, touchCancelled: 8};
     let pointer = null; // the pointer the left button went down with
+    const fingers = new Set(); // the fingers on a canvas
     function send(kind, event) {
-        _falvik_web_page_event(kind, event ? event.clientX : 0, event ? event.clientY : 0);
+        _falvik_web_page_event(kind, event ? event.clientX : 0, event ? event.clientY : 0,
+                               event ? event.pointerId : 0);
     }
     function down(event) {
-        // A touch the page's gestures took (touch.js) is theirs.
-        if (event.button !== 0 || event.defaultPrevented) {
+        if (event.pointerType === 'touch') {
+            if (event.target instanceof HTMLCanvasElement) {
+                event.preventDefault();
+                event.target.setPointerCapture(event.pointerId);
+                fingers.add(event.pointerId);
+                send(kinds.touchDown, event);
+            }
+            return;
+        }
+        if (event.button !== 0) {
             return;
         }
         pointer = event.pointerId;
@@ -80,6 +104,10 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
         send(kinds.down, event);
     }
     function move(event) {
+        if (fingers.has(event.pointerId)) {
+            send(kinds.touchMove, event);
+            return;
+        }
         if (event.pointerId !== pointer) {
             return;
         }
@@ -91,13 +119,17 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
         }
     }
     function up(event) {
-        if (event.pointerId === pointer && event.button === 0) {
+        if (fingers.delete(event.pointerId)) {
+            send(kinds.touchUp, event);
+        } else if (event.pointerId === pointer && event.button === 0) {
             pointer = null;
             send(kinds.up, event);
         }
     }
     function lost(event) {
-        if (event.pointerId === pointer) {
+        if (fingers.delete(event.pointerId)) {
+            send(kinds.touchCancelled, event);
+        } else if (event.pointerId === pointer) {
             pointer = null;
             send(kinds.lost);
         }
@@ -120,6 +152,7 @@ void ListenToThePage(WebDesktop* desktop, bool on) {
     emscripten_set_keydown_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_keyup_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_blur_callback(page, desktop, EM_TRUE, on ? &OnBlur : nullptr);
+    emscripten_set_visibilitychange_callback(desktop, EM_FALSE, on ? &OnVisibility : nullptr);
     Listening = on ? desktop : nullptr;
     ListenToPointerAndArea(on);
     ListenToGamepads(on ? desktop : nullptr);
@@ -145,13 +178,25 @@ void Report(const PageEvent& event) {
     case PageEvent::PointerLost:
         Application.PointerLost();
         break;
+    case PageEvent::TouchDown:
+        Application.TouchDown(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchMove:
+        Application.TouchMoved(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchUp:
+        Application.TouchUp(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchCancelled:
+        Application.TouchCancelled(event.Id);
+        break;
     case PageEvent::Blur:
         Application.KeyboardLost();
         break;
+    case PageEvent::Hidden:
+        Application.Hidden();
+        break;
     case PageEvent::AreaChanged:
-        if (TForm* form = Application.MainForm()) {
-            StepDownToFit(*form);
-        }
         Application.UsableAreaChanged();
         break;
     case PageEvent::PadButton:
@@ -169,14 +214,16 @@ void Report(const PageEvent& event) {
 
 } // namespace
 
-// The pointer's events and the area's changes (ListenToPointerAndArea): the
-// kind as numbered there, the pointer's point in CSS pixels.
-extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y) {
-    static constexpr PageEvent::Kind kinds[] = {PageEvent::PointerDown, PageEvent::PointerMove,
-                                                PageEvent::PointerUp, PageEvent::PointerLost,
-                                                PageEvent::AreaChanged};
+// The pointer's and the fingers' events and the area's changes
+// (ListenToPointerAndArea): the kind as numbered there, the point in CSS
+// pixels, the pointer's id.
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y, int id) {
+    static constexpr PageEvent::Kind kinds[] = {
+        PageEvent::PointerDown, PageEvent::PointerMove, PageEvent::PointerUp,
+        PageEvent::PointerLost, PageEvent::AreaChanged, PageEvent::TouchDown,
+        PageEvent::TouchMove,   PageEvent::TouchUp,     PageEvent::TouchCancelled};
     if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
-        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y)});
+        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y), id, TimerNow()});
     }
 }
 
@@ -187,16 +234,19 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 WebDesktop::~WebDesktop() {
     if (Listening_) {
         ListenToThePage(this, false);
-        ListenToThePageLife(false);
+        StopFollowingThePageLife();
         ListenForThePageEnd(false);
     }
 }
 
 void WebDesktop::Start() {
     ListenToThePage(this, true);
-    ListenToThePageLife(true);
     ListenForThePageEnd(true);
     Listening_ = true;
+}
+
+bool WebDesktop::TouchScreen() const {
+    return PageIsTouchScreen();
 }
 
 TextRasterizerMaker WebDesktop::TextRasterizer() const {
@@ -210,15 +260,10 @@ std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::s
 }
 
 // Sleeps until an event is queued or the deadline passes; the windows are
-// presented meanwhile, at the display's refresh. Before the first wait the
-// game settles its start size on a touch screen; before each, the page's
+// presented meanwhile, at the display's refresh. Before each, the page's
 // life is followed (what the last event or tick changed).
 void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     if (TForm* form = Application.MainForm()) {
-        if (!Started_) {
-            Started_ = true;
-            FillTouchScreen(*form);
-        }
         FollowThePageLife(*form);
     }
     if (Events.empty()) {

@@ -1,35 +1,43 @@
 #include "platform/web/keys.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "platform/key_set.h"
 
 namespace falvik {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TKey>, 14> KeyCodes{{
-    {"ArrowLeft", VK_LEFT},
-    {"ArrowUp", VK_UP},
-    {"ArrowRight", VK_RIGHT},
-    {"ArrowDown", VK_DOWN},
-    {"Escape", VK_ESCAPE},
-    {"Enter", VK_RETURN},
-    {"NumpadEnter", VK_RETURN},
-    {"Space", VK_SPACE},
-    {"F1", VK_F1},
-    {"F2", VK_F2},
-    {"F3", VK_F3},
-    {"F4", VK_F4},
-    {"F7", VK_F7},
-    {"F8", VK_F8},
+// The page's names (KeyboardEvent.code) for the game's keys.
+constexpr std::array<std::pair<std::string_view, GameKey>, 18> GameKeys{{
+    {"ArrowLeft", GameKey::Left},
+    {"ArrowUp", GameKey::Up},
+    {"ArrowRight", GameKey::Right},
+    {"ArrowDown", GameKey::Down},
+    {"Numpad4", GameKey::KeypadLeft},
+    {"Numpad8", GameKey::KeypadUp},
+    {"Numpad6", GameKey::KeypadRight},
+    {"Numpad2", GameKey::KeypadDown},
+    {"F1", GameKey::F1},
+    {"F2", GameKey::F2},
+    {"F3", GameKey::F3},
+    {"F4", GameKey::F4},
+    {"F7", GameKey::F7},
+    {"F8", GameKey::F8},
+    {"Escape", GameKey::Escape},
+    {"Enter", GameKey::Enter},
+    {"NumpadEnter", GameKey::Enter},
+    {"Space", GameKey::Space},
 }};
 
 } // namespace
 
-TKey KeyCodeFromDom(std::string_view code) {
-    const auto found = std::find_if(KeyCodes.begin(), KeyCodes.end(),
-                                    [code](const auto& entry) { return entry.first == code; });
-    return found == KeyCodes.end() ? 0 : found->second;
+TKey KeyCodeFromDom(std::string_view code, std::string_view key) {
+    // With Num Lock on, the keypad's digits are digits: the key's name says so.
+    if (code.starts_with("Numpad") && key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+        return 0;
+    }
+    return KeyCodeOf(GameKeys, code.empty() ? key : code);
 }
 
 } // namespace falvik

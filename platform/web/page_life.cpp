@@ -1,21 +1,12 @@
 #include "platform/web/page_life.h"
 
 #include <emscripten/em_js.h>
-#include <emscripten/html5.h>
-
-#include "platform/form_window.h"
-
-extern "C" void falvik_web_wake();
+#include <emscripten/emscripten.h>
 
 namespace falvik {
 namespace {
 
-struct PageLife {
-    bool HiddenMeanwhile = false;
-    bool KeptAwake = false;
-};
-
-PageLife Life;
+bool KeptAwake = false;
 
 // clang-format off
 // Asks for the screen to stay awake, or lets it sleep. The browser lets go of
@@ -49,36 +40,18 @@ EM_JS(void, KeepScreenAwake, (bool on), {
 });
 // clang-format on
 
-EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* /*data*/) {
-    if (event->hidden) {
-        Life.HiddenMeanwhile = true;
-        falvik_web_wake();
-    }
-    return EM_FALSE;
-}
-
 } // namespace
 
-void ListenToThePageLife(bool on) {
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on ? &OnVisibility : nullptr);
-    if (!on) {
-        KeepScreenAwake(false);
-        Life = PageLife{};
+void FollowThePageLife(const TForm& form) {
+    if (form.Running() != KeptAwake) {
+        KeptAwake = form.Running();
+        KeepScreenAwake(KeptAwake);
     }
 }
 
-void FollowThePageLife(TForm& form) {
-    if (Life.HiddenMeanwhile) {
-        Life.HiddenMeanwhile = false;
-        if (form.Running()) {
-            form.DoKeyUp(VK_F3); // the game's own pause
-            form.Window().Invalidate();
-        }
-    }
-    if (form.Running() != Life.KeptAwake) {
-        Life.KeptAwake = form.Running();
-        KeepScreenAwake(Life.KeptAwake);
-    }
+void StopFollowingThePageLife() {
+    KeepScreenAwake(false);
+    KeptAwake = false;
 }
 
 } // namespace falvik

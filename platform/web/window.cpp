@@ -126,7 +126,7 @@ void WebWindow::Hide() {
 }
 
 TRect WebWindow::DisplayArea() const {
-    return DeskArea();
+    return PageUsableArea();
 }
 
 void WebWindow::SetIcon(const TBitmap& icon) {
@@ -156,7 +156,7 @@ void WebWindow::PresentNow() {
     PutPixels(Id.c_str(), Rgba_.data(), Pixels.Width(), Pixels.Height());
 }
 
-TRect DeskArea() {
+TRect PageUsableArea() {
     int edges[4];
     PageArea(edges);
     return Rect(edges[0], edges[1], edges[2], edges[3]);

@@ -6,21 +6,22 @@
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
 // refresh, each a whole number of screen pixels (page/pixels.js); keys from
-// the page's keyboard events (and from the touch controls and gestures,
-// page/touch.js, which send the same events); the pointer's presses, moves
+// the page's keyboard events (and from the touch controls, page/touch.js,
+// which send the same events); the pointer's presses, moves
 // and releases (pointer events: a lost release, a cancel, a lost capture end
 // a drag), by which the application drags the game and clicks the message
-// box's button; the page losing the keyboard; the visible area beside the
-// touch controls changing (the window, the browser's bars, the ratio of
-// pixels), where the game steps down to fit (page_size.h) and the
-// application keeps its windows whole;
-// waits until the application's deadline, the browser running meanwhile; on a
-// touch screen, the game started as large as fits (page_size.h); a running
-// game paused when the page is hidden and the screen kept awake while it runs
-// (page_life.h); a game in progress kept when the page may be thrown away,
-// and read back on its next load (page_store.h). What it lacks: windows of other programs, a window
-// manager's frame, a title in a task bar (the page's title stands for it), a message box of its own
-// (the application draws one, a canvas over the game).
+// box's button; the fingers on the game's canvases, whose gestures are the
+// application's; the page losing the keyboard, and being hidden; the visible
+// area beside the touch controls changing (the window, the browser's bars,
+// the ratio of pixels); whether the screen is a touch screen (a coarse
+// pointer), where the application fits and centres the game; waits until the
+// application's deadline, the browser running meanwhile; the screen kept
+// awake while the game runs (page_life.h); a game in progress kept when the
+// page may be thrown away, and read back on its next load (page_store.h);
+// gamepads (gamepads.h). What it lacks: windows of other
+// programs, a window manager's frame, a title in a task bar (the page's title
+// stands for it), a message box of its own (the application draws one, a
+// canvas over the game).
 
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,7 @@
 
 #include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/timer.h"
 
 namespace falvik {
 
@@ -50,7 +52,7 @@ public:
     // The page's area for the game's windows (beside the touch controls) is
     // the game's whole display.
     TRect DisplayArea() const override;
-    TRect WorkArea() const override { return DisplayArea(); }
+    TRect UsableArea() const override { return DisplayArea(); }
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;
@@ -67,7 +69,7 @@ private:
 
 // The page's area for the game's windows (beside the touch controls), in
 // the game pixels the windows are placed in (page/pixels.js).
-TRect DeskArea();
+TRect PageUsableArea();
 
 // A point of the page (CSS pixels from its top-left corner, as the pointer's
 // events give it) in those game pixels.
@@ -82,7 +84,12 @@ struct PageEvent {
         PointerMove,
         PointerUp,
         PointerLost, // the release will not come
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancelled,
         Blur,
+        Hidden,      // the page was hidden
         AreaChanged, // the page's visible area or its ratio of pixels
         PadButton,   // a gamepad's button went down (value 1) or up (0)
         PadAxis,     // a gamepad's stick moved (value -1..1)
@@ -90,9 +97,11 @@ struct PageEvent {
     } What;
     TKey Key = 0;
     bool Repeat = false;
-    TPoint Point{};     // pointer events: on the desk, in game pixels
-    int Pad = 0;        // pad events: the Gamepad API's index of the pad,
-    int PadControl = 0; // the button or axis in the core's standard layout,
+    TPoint Point{};                // pointer and touch events: on the desk, in game pixels
+    int Id = 0;                    // touch events: the finger
+    TimerClock::time_point When{}; // touch events: when the page heard it
+    int Pad = 0;                   // pad events: the Gamepad API's index of the pad,
+    int PadControl = 0;            // the button or axis in the core's standard layout,
     double PadValue = 0;
 };
 
@@ -106,6 +115,9 @@ public:
     std::deque<PageEvent> Events;
 
     void Start() override;
+    bool TouchScreen() const override;
+    // The page never scrolls: what it does not show, its player cannot reach.
+    bool ShowsOnlyItsArea() const override { return true; }
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
@@ -116,7 +128,6 @@ public:
 
 private:
     bool Listening_ = false;
-    bool Started_ = false; // the first wait has settled the start size
 };
 
 } // namespace falvik

@@ -25,12 +25,12 @@ namespace {
 
 // The desktop whose timer the system calls back (a thread timer has no data
 // of its own).
-Win32Desktop* Running = nullptr;
+Win32Desktop* TimerDesktop = nullptr;
 
 void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
     try {
-        if (Running != nullptr) {
-            Running->SystemTimerDue();
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->SystemTimerDue();
         }
     } catch (...) {
         FailInCallback(std::current_exception());
@@ -45,8 +45,8 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 
 void FailInCallback(std::exception_ptr failure) {
     if (KeepCallbackFailure(std::move(failure))) {
-        if (Running != nullptr) {
-            Running->StopSystemTimer();
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->StopSystemTimer();
         }
         PostQuitMessage(1);
     }
@@ -54,15 +54,15 @@ void FailInCallback(std::exception_ptr failure) {
 
 Win32Desktop::~Win32Desktop() {
     StopSystemTimer();
-    if (Running == this) {
-        Running = nullptr;
+    if (TimerDesktop == this) {
+        TimerDesktop = nullptr;
     }
 }
 
 // The executable's manifest makes the game DPI-aware (it counts every length
 // in physical pixels), so the system never stretches its window.
 void Win32Desktop::Start() {
-    Running = this;
+    TimerDesktop = this;
     Pads_ = std::make_unique<XInputPads>();
     Pads_->Look();
 }
@@ -74,8 +74,8 @@ void Win32Desktop::DevicesChanged() {
 }
 
 void DevicesChanged() {
-    if (Running != nullptr) {
-        Running->DevicesChanged();
+    if (TimerDesktop != nullptr) {
+        TimerDesktop->DevicesChanged();
     }
 }
 

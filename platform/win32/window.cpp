@@ -1,9 +1,13 @@
 #include "platform/win32/api.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/platform_error.h"
+#include "platform/timer.h"
+#include "platform/win32/keys.h"
+#include "platform/win32/pointer_touch.h"
 #include "platform/win32/strings.h"
 #include "platform/win32/window.h"
 
@@ -21,17 +25,56 @@ Win32Window* WindowOf(HWND handle) {
     return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
+// A touch pointer's message reported to the core; true when it was one. The
+// system then makes no mouse messages of it: a finger on the title strip is
+// dragged by the core's rule, not by the hit test.
+bool ReportTouch(UINT message, WPARAM wParam, LPARAM lParam) {
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    if (!GetPointerType(GET_POINTERID_WPARAM(wParam), &type)) {
+        type = PT_POINTER; // gone already: only its lost capture is reported
+    }
+    const std::optional<PointerTouch> touch =
+        TouchFromPointerMessage(message, wParam, lParam, type);
+    if (!touch) {
+        return false;
+    }
+    const auto now = TimerNow();
+    switch (touch->What) {
+    case PointerTouch::Down:
+        Application.TouchDown(touch->Id, touch->Screen, now);
+        break;
+    case PointerTouch::Moved:
+        Application.TouchMoved(touch->Id, touch->Screen, now);
+        break;
+    case PointerTouch::Up:
+        Application.TouchUp(touch->Id, touch->Screen, now);
+        break;
+    case PointerTouch::Cancelled:
+        Application.TouchCancelled(touch->Id);
+        break;
+    }
+    return true;
+}
+
 // Keys as the system's virtual-key codes, which are the game's; bit 30 of
 // a key-down's lParam says the key was down already (the system's repeat).
 LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wParam,
                       LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-        Application.KeyDown(static_cast<TKey>(wParam), (lParam & (1 << 30)) != 0);
+        Application.KeyDown(KeyCodeFromWin32(wParam), (lParam & (1 << 30)) != 0);
         return 0;
     case WM_KEYUP:
-        Application.KeyUp(static_cast<TKey>(wParam));
+        Application.KeyUp(KeyCodeFromWin32(wParam));
         return 0;
+    case WM_POINTERDOWN:
+    case WM_POINTERUPDATE:
+    case WM_POINTERUP:
+    case WM_POINTERCAPTURECHANGED:
+        if (ReportTouch(message, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcW(handle, message, wParam, lParam);
     case WM_KILLFOCUS:
         Application.KeyboardLost();
         return 0;
@@ -190,7 +233,7 @@ TRect Win32Window::DisplayArea() const {
     return Rect(area.left, area.top, area.right, area.bottom);
 }
 
-TRect Win32Window::WorkArea() const {
+TRect Win32Window::UsableArea() const {
     const RECT area = MonitorOf(Handle).rcWork;
     return Rect(area.left, area.top, area.right, area.bottom);
 }

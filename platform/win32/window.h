@@ -34,7 +34,7 @@ public:
     void MoveTo(TPoint corner) override;
     TPoint Position() const override;
     TRect DisplayArea() const override;
-    TRect WorkArea() const override;
+    TRect UsableArea() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;

@@ -3,15 +3,8 @@
 // them, the focus-loss rule, repainting after a handler, centring, keeping a
 // window whole in its usable area, dragging by the hit test, closing.
 
-#include "platform/application.h"
+#include "desktop_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "platform/headless/headless_desktop.h"
 #include "platform/message_box_layout.h"
 #include "platform/platform_error.h"
 #include "platform/timer.h"
@@ -20,71 +13,6 @@ namespace falvik {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A form that writes down what its handlers receive, dragged by a 30 pixel
-// strip at its top, its frame drawn by its paint handler.
-class LoggingForm : public TForm {
-public:
-    std::vector<std::string> Log;
-    TColor PaintColor = 0x123456;
-    std::function<void()> OnDestroy;
-
-protected:
-    void FormCreate() override {
-        SetClientWidth(204);
-        SetClientHeight(282);
-        Log.push_back("create");
-    }
-    void FormDestroy() override {
-        if (OnDestroy) {
-            OnDestroy();
-        }
-    }
-    void FormKeyDown(TKey& Key) override { Log.push_back("down " + std::to_string(Key)); }
-    void FormKeyUp(TKey& Key) override {
-        Log.push_back("up " + std::to_string(Key));
-        Canvas().Target().ScanLine(0)[0] = PaintColor;
-    }
-    void FormPaint() override { Log.push_back("paint"); }
-    void WMNCHitTest(TWMNCHitTest& Message) override {
-        TForm::WMNCHitTest(Message);
-        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
-            Message.Result = HTCAPTION;
-        }
-    }
-};
-
-class DesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto desktop = std::make_unique<HeadlessDesktop>();
-        Desktop = desktop.get();
-        Desktop->Display = Rect(0, 0, 1024, 768);
-        Desktop->UsableArea = Rect(0, 30, 1024, 768); // a panel along the top
-        Application.Initialize(std::move(desktop));
-        Application.SetTitle("Falvik");
-    }
-
-    void TearDown() override { Application.Terminate(); }
-
-    LoggingForm& MainForm() {
-        LoggingForm* form = nullptr;
-        Application.CreateForm(form);
-        form->Log.clear();
-        return *form;
-    }
-
-    HeadlessWindow& WindowOf(TForm& form) { return static_cast<HeadlessWindow&>(form.Window()); }
-
-    // Runs the loop until every event posted so far is reported, and once
-    // more, so that what they drew is on the screen.
-    void Deliver() {
-        Desktop->Post([](TApplication&) {});
-        Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
-    }
-
-    HeadlessDesktop* Desktop = nullptr;
-};
 
 TEST_F(DesktopTest, TheMainFormIsMadeShownCentredAndPaintedOnTheScreen) {
     LoggingForm* form = nullptr;
@@ -308,7 +236,7 @@ TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
         Application.Run();
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(Application.MainForm(), nullptr);
-        EXPECT_THROW(Application.Desktop(), PlatformError) << "Run shuts the desktop down";
+        EXPECT_THROW(Application.BackendInUse(), PlatformError) << "Run shuts the desktop down";
         SetUp();
     }
 }
@@ -466,6 +394,25 @@ TEST_F(DesktopMessageTest, TheGameGetsNoKeysWhileTheBoxIsOpen) {
     Desktop->PressKey(VK_DOWN);
     Deliver();
     EXPECT_EQ(Game->Log, (std::vector<std::string>{"down 37", "down 40"}));
+}
+
+// A finger on the open box works its button as the pointer does; no gesture
+// makes a key for the game behind it.
+TEST_F(DesktopMessageTest, AFingerWorksTheBoxsButtonAndMakesNoKeys) {
+    EXPECT_TRUE(ShowMessageWhile([this] {
+        const TPoint corner = Box().Position();
+        const TPoint off{corner.X + 2, corner.Y + 2};
+        Desktop->TouchDown(0, off); // a tap beside the button
+        Desktop->TouchUp(0, off);
+        Desktop->TouchDown(1, off); // a swipe down, let go on the button
+        Desktop->TouchMove(1, {off.X, off.Y + 40});
+        Desktop->TouchUp(1, ButtonMiddle());
+        Desktop->Post([this](TApplication&) { EXPECT_NE(Desktop->FindMessageBox(), nullptr); });
+        Desktop->TouchDown(2, ButtonMiddle()); // a tap on the button
+        Desktop->TouchUp(2, ButtonMiddle());
+    }));
+    std::erase(Game->Log, "paint");
+    EXPECT_EQ(Game->Log, std::vector<std::string>{});
 }
 
 // With the game dragged partly off the screen, the box centred on it would

@@ -23,6 +23,7 @@ import unittest
 from browser import Unsupported
 from engines import start_browser
 from frame import Frame
+from page_server import PageServer
 
 
 def read_ppm(path):
@@ -39,29 +40,6 @@ def top_row(cells):
     return min(r for _, r in cells)
 
 
-class PageServer:
-    """scripts/serve-web on a free port, stopped by stop()."""
-
-    def __init__(self):
-        self._process = subprocess.Popen(
-            [os.environ["FALVIK_SERVE_WEB"], "0", os.environ["FALVIK_WEB_PAGE"]],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL,
-            text=True,
-        )
-        line = self._process.stdout.readline()
-        match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
-        if match is None:
-            self.stop()
-            raise RuntimeError("serve-web printed no address: %r" % line)
-        self.url = match.group(1)
-
-    def stop(self):
-        self._process.terminate()
-        self._process.wait(timeout=10)
-        self._process.stdout.close()
-
-
 ENGINE = os.environ.get("FALVIK_BROWSER", "chromium")
 
 # One server and one browser for all the steps: a browser's start is the
@@ -71,7 +49,7 @@ server = browser = None
 
 def setUpModule():
     global server, browser
-    server = PageServer()
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
     try:
         browser = start_browser(ENGINE)
     except BaseException:

@@ -15,9 +15,7 @@ import io
 import json
 import math
 import os
-import re
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
@@ -25,45 +23,17 @@ import unittest
 from PIL import Image, ImageChops
 
 from devtools import Chromium
+from frame import Frame
+from page_server import PageServer
 
 BACKGROUND = (0x30, 0x30, 0x30)
 COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше", "Выход"]
 PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
-class PageServer:
-    """scripts/serve-web on a free port for a folder, stopped by stop(); the
-    paths it was asked for, from its log."""
-
-    def __init__(self, folder):
-        self._log = tempfile.TemporaryFile(mode="w+")
-        self._process = subprocess.Popen(
-            [os.environ["FALVIK_SERVE_WEB"], "0", folder],
-            stdout=subprocess.PIPE,
-            stderr=self._log,
-            text=True,
-        )
-        match = re.search(r"(http://127\.0\.0\.1:\d+/)", self._process.stdout.readline())
-        if match is None:
-            self.stop()
-            raise RuntimeError("serve-web printed no address")
-        self.url = match.group(1)
-
-    def requested(self):
-        self._log.seek(0)
-        return re.findall(r'"GET (\S+) HTTP', self._log.read())
-
-    def stop(self):
-        if self._process.poll() is None:
-            self._process.terminate()
-            self._process.wait(timeout=10)
-        self._process.stdout.close()
-        self._log.close()
-
-
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_WEB_PAGE"])
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
     try:
         browser = Chromium()
     except BaseException:
@@ -149,16 +119,7 @@ class PhoneTest(unittest.TestCase):
 
     def cells(self, scale):
         """The well's filled cells, read from the canvas at a size factor."""
-        frame = self.canvas_image()
-        cell = int(12 * scale)
-        left, top = int(5 * scale) + 1, int(35 * scale) + 1
-        return {
-            (c, r)
-            for c in range(10)
-            for r in range(20)
-            if frame.getpixel((left + cell * c + cell // 2, top + cell * r + cell // 2))
-            != (0, 0, 0)
-        }
+        return Frame(*browser.canvas_pixels("canvas.form")).filled_cells(scale)
 
     def shows(self, check, limit=3.0):
         deadline = time.monotonic() + limit
@@ -369,6 +330,24 @@ class TouchTest(PhoneTest):
                          "the page was not reloaded")
         self.assertEqual(self.box(), self.game)
 
+    # The keypad's 4, 8, 6 and 2 are its arrows while Num Lock is off (the
+    # key's name is then the arrow's), as on the desktop; digits otherwise.
+    def keypad(self, code, key, windows_code):
+        for kind in ("rawKeyDown", "keyUp"):
+            browser.send("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                         windowsVirtualKeyCode=windows_code, location=3)
+
+    def test_the_keypads_arrows_play_with_num_lock_off(self):
+        start = self.start_paused()
+        self.keypad("Numpad4", "4", 100)  # Num Lock on: a digit, no move
+        self.keypad("Numpad4", "ArrowLeft", 37)
+        self.assertTrue(self.shows(
+            lambda: self.cells(self.SCALE) == {(c - 1, r) for c, r in start}))
+        self.keypad("Numpad2", "ArrowDown", 40)
+        self.keypad("Numpad6", "ArrowRight", 39)
+        self.assertTrue(self.shows(
+            lambda: self.cells(self.SCALE) == {(c, r + 1) for c, r in start}))
+
 
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set
 DESKTOP = Screen("desktop", 1000, 800, 1, False)
@@ -416,18 +395,46 @@ class WholeTest(PhoneTest):
             browser.key(key)
             time.sleep(0.1)
 
-    def test_turning_the_phone_steps_the_game_down_and_keeps_it_whole(self):
-        with PHONE:
-            self.open_page()
-            self.comes_whole(304)  # size 1.5
-            PHONE_LYING.__enter__()
-            self.comes_whole(204)  # 1.5 would be 422 high
-            self.keep("phone-landscape")
-            PHONE.__enter__()
-            self.comes_whole(204)
-            # Grown again by the player, to the largest size that fits.
-            self.tap_button("Больше")
-            self.comes_whole(304)
+    def centred(self, width):
+        """Waits until the game is width wide and centred in the visible area
+        (within a game pixel); its box."""
+        def check():
+            left, top, right, bottom = self.box()
+            area = self.visible_area()
+            return (self.width() == width
+                    and abs((left + right) - (area[0] + area[2])) <= 2
+                    and abs((top + bottom) - (area[1] + area[3])) <= 2)
+        self.assertTrue(self.shows(check), "%s wide %s, not %s centred in %s" % (
+            self.width(), self.box(), width, self.visible_area()))
+        self.comes_whole(width)
+        return self.box()
+
+    def test_turning_the_phone_fits_and_centres_the_game_each_way(self):
+        # The screen upright, turned, and the game's size each way.
+        for upright, lying, sizes in (
+                (PHONE, PHONE_LYING, (304, 204)),  # 1.5 would be 422 high lying
+                (TABLET, Screen("tablet, landscape", 1180, 820, 2, True), (704, 504))):
+            with self.subTest(upright.name), upright:
+                self.open_page()
+                first = self.centred(sizes[0])
+                for _ in range(2):
+                    lying.__enter__()
+                    self.centred(sizes[1])
+                    upright.__enter__()
+                    self.assertEqual(self.centred(sizes[0]), first)
+                self.keep(upright.name.split(",")[0] + "-turned-back")
+                # The player's choice is the largest size the turns give it.
+                self.tap_button("Меньше")
+                smaller = self.centred(sizes[0] - 100)
+                lying.__enter__()
+                upright.__enter__()
+                self.assertEqual(self.centred(sizes[0] - 100), smaller)
+                # Opened lying, with no size chosen: as large as fits upright.
+                lying.__enter__()
+                self.open_page()
+                self.centred(sizes[1])
+                upright.__enter__()
+                self.assertEqual(self.centred(sizes[0]), first)
 
     def test_a_shrinking_window_steps_the_game_down_and_keeps_its_strip_on_the_page(self):
         with DESKTOP:
@@ -668,7 +675,7 @@ class CopyTest(PhoneTest):
         shutil.copytree(os.environ["FALVIK_WEB_PAGE"], page)
         if change:
             change(page)
-        copy = PageServer(page)
+        copy = PageServer(os.environ["FALVIK_SERVE_WEB"], page)
         self.addCleanup(copy.stop)
         return page, copy
 

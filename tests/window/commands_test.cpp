@@ -231,7 +231,7 @@ TEST_F(CommandsTest, F7AndF8ChangeTheSizeInHalfSteps) {
 }
 
 TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
-    const TRect area = Form->WorkArea();
+    const TRect area = Form->UsableArea();
     ASSERT_GT(area.Height(), 282);
     for (int i = 0; i < 50; ++i)
         KeyUp(VK_F8);
@@ -247,7 +247,7 @@ TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
 // F8 takes a size whose window is exactly as high, or as wide, as the usable
 // area, and no size a pixel larger than it.
 TEST_F(CommandsTest, F8TakesASizeThatFitsTheUsableAreaExactly) {
-    auto& desktop = static_cast<HeadlessDesktop&>(Application.Desktop());
+    auto& desktop = static_cast<HeadlessDesktop&>(Application.BackendInUse());
     const TRect saved = desktop.UsableArea;
     struct Case {
         const char* Name;

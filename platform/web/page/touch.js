@@ -1,6 +1,7 @@
-// Touch screens (a coarse pointer): the game itself takes taps and swipes,
-// and the buttons of #touch carry the rest. Both send the game's keys as a
-// keyboard does, so the game sees one kind of input.
+// Touch screens (a coarse pointer): the buttons of #touch are shown, and
+// send the game's keys as a keyboard does. The body's class "touch" tells
+// the page's style and the game that this is a touch screen; the fingers on
+// the game itself go to the game, which recognises their gestures.
 'use strict';
 
 (function () {
@@ -17,18 +18,13 @@
         }));
     }
 
-    function press(code) {
-        send('keydown', code, false);
-        send('keyup', code, false);
-    }
-
-    // Holds a key down, repeating after delay; returns what releases it.
-    function hold(code, delay) {
+    // Holds a key down, repeating after a delay; returns what releases it.
+    function hold(code) {
         let repeat = null;
         send('keydown', code, false);
         repeat = setTimeout(function () {
             repeat = setInterval(function () { send('keydown', code, true); }, repeatInterval);
-        }, delay);
+        }, repeatDelay);
         return function () {
             clearTimeout(repeat);
             clearInterval(repeat);
@@ -48,7 +44,7 @@
                 return;
             }
             if (code.startsWith('Arrow')) {
-                release = hold(code, repeatDelay);
+                release = hold(code);
             } else {
                 send('keydown', code, false);
                 release = function () { send('keyup', code, false); };
@@ -65,74 +61,9 @@
         button.addEventListener('lostpointercapture', lift);
     }
 
-    // On the game: a tap turns the figure; a swipe across moves it a column
-    // for each cell's width the finger travels (a short flick one column);
-    // a swipe down holds the down arrow until the finger is lifted.
-    function followGestures(desk) {
-        const slop = 8; // CSS pixels a finger may wander in a tap
-        let gesture = null;
-
-        desk.addEventListener('pointerdown', function (event) {
-            if (event.pointerType !== 'touch' || !event.target.matches('canvas.form')
-                || gesture !== null) {
-                return;
-            }
-            event.preventDefault(); // no mouse events follow: the title strip is not dragged
-            event.target.setPointerCapture(event.pointerId);
-            // The game's window is 17 of its cells wide (204 pixels at size 1,
-            // cells of 12), its thin frame aside, at every size: the cell's
-            // width on the page follows from the canvas's, within a pixel or two.
-            gesture = {
-                pointer: event.pointerId,
-                x: event.clientX,
-                y: event.clientY,
-                cell: event.target.getBoundingClientRect().width / 17,
-                axis: null,
-                columns: 0,
-                release: null,
-            };
-        });
-
-        desk.addEventListener('pointermove', function (event) {
-            if (gesture === null || event.pointerId !== gesture.pointer) {
-                return;
-            }
-            const dx = event.clientX - gesture.x;
-            const dy = event.clientY - gesture.y;
-            if (gesture.axis === null && Math.hypot(dx, dy) >= slop) {
-                gesture.axis = Math.abs(dx) >= Math.abs(dy) ? 'across' : dy > 0 ? 'down' : 'up';
-            }
-            if (gesture.axis === 'across') {
-                const columns = Math.trunc(dx / gesture.cell);
-                for (; gesture.columns < columns; ++gesture.columns) press('ArrowRight');
-                for (; gesture.columns > columns; --gesture.columns) press('ArrowLeft');
-            } else if (gesture.axis === 'down' && gesture.release === null) {
-                gesture.release = hold('ArrowDown', repeatInterval);
-            }
-        });
-
-        function end(event, lifted) {
-            if (gesture === null || event.pointerId !== gesture.pointer) {
-                return;
-            }
-            if (gesture.release !== null) {
-                gesture.release();
-            } else if (lifted && gesture.axis === null) {
-                press('ArrowUp');
-            } else if (lifted && gesture.axis === 'across' && gesture.columns === 0) {
-                press(event.clientX < gesture.x ? 'ArrowLeft' : 'ArrowRight');
-            }
-            gesture = null;
-        }
-        desk.addEventListener('pointerup', function (event) { end(event, true); });
-        desk.addEventListener('pointercancel', function (event) { end(event, false); });
-        desk.addEventListener('lostpointercapture', function (event) { end(event, false); });
-    }
-
     for (const button of document.querySelectorAll('#touch button')) {
         wireButton(button);
     }
-    followGestures(document.getElementById('desk'));
     document.getElementById('touch').hidden = false;
     document.body.classList.add('touch');
 })();

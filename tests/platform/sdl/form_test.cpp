@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../caption_strip_form.h"
 #include "dummy_display.h"
 #include "platform/application.h"
+#include "platform/placement.h"
 #include "platform/sdl/window.h"
 
 namespace falvik {
@@ -30,6 +32,7 @@ protected:
     void FormDestroy() override { Log->push_back("destroy"); }
     void FormKeyDown(TKey& Key) override { Log->push_back("down " + std::to_string(Key)); }
     void FormKeyUp(TKey& Key) override { Log->push_back("up " + std::to_string(Key)); }
+    int TouchCell() const override { return 12; }
     // Every pixel a different value, so that a screenshot shows any mix-up.
     void FormPaint() override {
         TBitmap& frame = Canvas().Target();
@@ -45,17 +48,6 @@ protected:
 private:
     std::string Shown() {
         return SDL_GetWindowFlags(SdlWindowOf(*this).Window) & SDL_WINDOW_SHOWN ? " (shown)" : "";
-    }
-};
-
-// A form dragged by a 30 pixel strip at its top.
-class StripForm : public TForm {
-protected:
-    void WMNCHitTest(TWMNCHitTest& Message) override {
-        TForm::WMNCHitTest(Message);
-        if (Message.Result == HTCLIENT && Message.YPos - Top() < 30) {
-            Message.Result = HTCAPTION;
-        }
     }
 };
 
@@ -83,7 +75,7 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
     form.SetClientWidth(150);
     form.SetClientHeight(90);
     EXPECT_EQ(SdlWindowOf(form).Window, nullptr);
-    TApplication::ShowCentred(form.Window(), form.Window().DisplayArea());
+    ShowCentred(form.Window(), form.Window().DisplayArea());
     const auto expectSize = [&](int expectedWidth, int expectedHeight) {
         EXPECT_EQ(form.ClientWidth(), expectedWidth);
         EXPECT_EQ(form.ClientHeight(), expectedHeight);
@@ -103,8 +95,8 @@ TEST_F(FormTest, ClientSizeSettersResizeTheWindowAndTheCanvas) {
 
 // SDL asks with a point in the window; the form answers in screen terms.
 TEST_F(FormTest, SdlsHitTestAsksTheForm) {
-    StripForm strip;
-    TApplication::ShowCentred(strip.Window(), strip.Window().DisplayArea());
+    CaptionStripForm strip;
+    ShowCentred(strip.Window(), strip.Window().DisplayArea());
     SDL_SetWindowPosition(SdlWindowOf(strip).Window, 100, 200);
     const SDL_Point inStrip{5, 29};
     const SDL_Point belowStrip{5, 30};
@@ -158,6 +150,32 @@ TEST_F(FormTest, KeysReachTheFormAsVirtualKeyCodes) {
     EXPECT_EQ(Log, (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
 }
 
+// SDL's fingers reach the core's touch entry at their points in the window
+// (SDL gives fractions of its size), where its gestures make the keys.
+TEST_F(FormTest, FingersReachTheCoresGestures) {
+    RecordingForm& form = MainForm();
+    const Uint32 id = SdlWindowOf(form).Id;
+    Log.clear();
+    const auto finger = [id](Uint32 type, SDL_FingerID which, int x, int y) {
+        SDL_Event event{};
+        event.tfinger.type = type;
+        event.tfinger.fingerId = which;
+        event.tfinger.x = static_cast<float>(x) / 204;
+        event.tfinger.y = static_cast<float>(y) / 282;
+        event.tfinger.windowID = id;
+        PushEvent(event);
+    };
+    finger(SDL_FINGERDOWN, 3, 100, 150); // a tap
+    finger(SDL_FINGERUP, 3, 102, 151);
+    finger(SDL_FINGERDOWN, 4, 100, 150); // a swipe right of 3.5 cells
+    finger(SDL_FINGERMOTION, 4, 142, 152);
+    finger(SDL_FINGERUP, 4, 142, 152);
+    ProcessPendingEvents();
+    std::erase_if(Log, [](const std::string& entry) { return entry.starts_with("paint"); });
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 38", "up 38", "down 39", "up 39", "down 39",
+                                             "up 39", "down 39", "up 39"}));
+}
+
 // SDL releases the held keys itself when the window loses the keyboard, just
 // before it says so: those releases are not the player's, nor is the real
 // one that comes later.
@@ -196,17 +214,17 @@ TEST_F(FormTest, ChangedPixelsReachTheScreenOncePerRefresh) {
     // A handler draws right after a present: the frame waits for the next refresh
     // (the dummy display counts as 60 Hz).
     form.Canvas().Target().ScanLine(0)[0] = after;
-    PushKey(SDL_KEYDOWN, SDLK_a, id);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), before);
 
     FakeNow += 16ms;
-    PushKey(SDL_KEYUP, SDLK_a, id);
+    PushKey(SDL_KEYUP, SDLK_LEFT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), before);
 
     FakeNow += 1ms;
-    PushKey(SDL_KEYDOWN, SDLK_b, id);
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT, id);
     ProcessPendingEvents();
     EXPECT_EQ(ScreenPixel(window, 0, 0), after);
 }

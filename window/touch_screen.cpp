@@ -1,0 +1,36 @@
+#include <algorithm>
+#include <limits>
+
+#include "window/pelgo_frm.h"
+
+namespace falvik {
+
+// The game's own pause, which a hidden game takes; one already paused or
+// stopped stays as it is (F3 would resume it).
+void TPelgoFRM::PauseIfRunning() {
+    if (Running()) {
+        tmrTimer.SetEnabled(false);
+    }
+}
+
+// A touch screen is the game's whole screen: it starts as large as fits,
+// and stays as large as fits, whatever the screen turns to, until F7 or F8
+// makes a choice.
+void TPelgoFRM::StartAsLargeAsFits() {
+    ChangeScale(LargestScale());
+    ChosenScale = std::numeric_limits<double>::infinity();
+    FormPaint();
+}
+
+// Straight to the largest size that fits, however much the area changed:
+// a player cannot reach a part of the game the screen does not show, and a
+// size given up for a smaller area comes back when the area does.
+void TPelgoFRM::TakeLargestSizeThatFits() {
+    const double scale = std::min(ChosenScale, LargestScale());
+    if (scale != Scale) {
+        ChangeScale(scale);
+        FormPaint();
+    }
+}
+
+} // namespace falvik
