@@ -9,12 +9,13 @@ Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
 FALVIK_SERVE_WEB, the serving script.
 """
 
+import os
 import time
 import unittest
 
 from devtools import Chromium
 from frame import Frame
-from test_page import PageServer
+from page_server import PageServer
 
 # A pad of the standard mapping, connected and disconnected by the test;
 # navigator.getGamepads counts its calls.
@@ -49,7 +50,7 @@ server = browser = None
 
 def setUpModule():
     global server, browser
-    server = PageServer()
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
     try:
         browser = Chromium()
         browser.send("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
@@ -94,7 +95,7 @@ class GamepadTest(unittest.TestCase):
         self.assertGreater(self.reads_over_frames(2), 0)
 
     def test_a_pad_connected_plays_and_one_disconnected_is_no_longer_read(self):
-        browser.navigate(server.url)
+        browser.navigate(server.url + "?seed=7")  # its first figure turns into other cells
         self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
         self.assertEqual(self.reads_over_frames(), 0, "pads read with none connected")
 

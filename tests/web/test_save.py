@@ -18,7 +18,7 @@ import unittest
 
 from devtools import Chromium
 from frame import Frame
-from test_phone import PageServer
+from page_server import PageServer
 
 GAME = "?seed=7"
 # Moves of a paused game. MOVES land one figure; MORE land three more, and
@@ -30,7 +30,7 @@ KEY = "falvik-game:/"
 
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_WEB_PAGE"])
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
     try:
         browser = Chromium()
     except BaseException:
@@ -163,7 +163,7 @@ class KeptGameTest(unittest.TestCase):
         for name in ("a", "b"):
             shutil.copytree(os.environ["FALVIK_WEB_PAGE"], os.path.join(folder, name))
         shutil.copy(os.path.join(folder, "a", "index.html"), folder)  # serve-web wants one
-        copies = PageServer(folder)
+        copies = PageServer(os.environ["FALVIK_SERVE_WEB"], folder)
         self.addCleanup(copies.stop)
         self.open_page(copies.url + "b/")
         start = self.frame()
