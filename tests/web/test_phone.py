@@ -708,8 +708,8 @@ class OfflineTest(CopyTest):
             text = file.read()
         with open(worker, "w") as file:
             file.write(text.replace(old[0], "falvik-new-version"))
-        with open(os.path.join(page, "page.js"), "a") as file:
-            file.write("\nwindow.newVersion = true;\n")
+        with open(os.path.join(page, "index.html"), "a") as file:
+            file.write("\n<script>window.newVersion = true;</script>\n")
         self.open_page(copy.url)
         self.assertTrue(self.shows(lambda: self.caches() == ["falvik-new-version"], 10),
                         self.caches())
