@@ -1,14 +1,19 @@
-# The page: index.html with its style, scripts and manifest, the game's
-# falvik.js and falvik.wasm, its icons (tools/), and the service worker that
-# keeps them all for playing offline, in page/; and a zip of it for any
-# static host.
+# The page: index.html with its style and scripts written in, its manifest,
+# the game's falvik.js and falvik.wasm, its icons (tools/), and the service
+# worker that keeps them all for playing offline, in page/; and a zip of it
+# for any static host.
 set(page ${PROJECT_BINARY_DIR}/page)
 set_target_properties(falvik PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
-set(page_sources index.html page.css pixels.js touch.js page.js manifest.webmanifest)
-foreach(file ${page_sources})
-    configure_file(platform/web/page/${file} ${page}/${file} COPYONLY)
-endforeach()
-set(page_files ${page_sources} falvik.js falvik.wasm)
+set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(inlined_sources page.css pixels.js touch.js page.js)
+list(TRANSFORM inlined_sources PREPEND ${page_dir}/)
+add_custom_command(OUTPUT ${page}/index.html
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${page_dir}/index.html -DDIRECTORY=${page_dir}
+            -DOUTPUT=${page}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/inline_page.cmake
+    DEPENDS ${page_dir}/index.html ${inlined_sources} cmake/inline_page.cmake
+    COMMENT "Writing the page with its style and scripts")
+configure_file(${page_dir}/manifest.webmanifest ${page}/manifest.webmanifest COPYONLY)
+set(page_files index.html manifest.webmanifest falvik.js falvik.wasm)
 foreach(icon ${FALVIK_PAGE_ICONS})
     get_filename_component(name ${icon} NAME)
     list(APPEND page_files ${name})

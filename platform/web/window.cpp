@@ -44,28 +44,44 @@ EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height)
     const canvas = document.getElementById(UTF8ToString(id));
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
-    // When the first complete frame was shown, for the start-up measurement.
-    if (Module.falvikFirstFrame === undefined) Module.falvikFirstFrame = performance.now();
+    if (Module.falvikFirstFrame !== undefined) return;
+    // When the first complete frame was shown, for the start-up measurement;
+    // what waited for it runs once the browser has drawn it.
+    Module.falvikFirstFrame = performance.now();
+    requestAnimationFrame(function() {
+        setTimeout(function() {
+            for (const work of (Module.falvikLater || []).splice(0)) work();
+        });
+    });
 });
 
 // The area the game may use and a point of the page, in game pixels.
 EM_JS(void, PageArea, (int* edges), { HEAP32.set(falvikPixels.area(), edges >> 2); });
 EM_JS(int, PagePoint, (double css), { return falvikPixels.point(css); });
 
-// The page's icon: the picture drawn into a canvas and handed over as a PNG.
+// The page's icon: the picture drawn into a canvas and handed over as a PNG,
+// once the first frame is on the screen (the page names the same picture,
+// icon-32.png, until then).
 EM_JS(void, SetPageIcon, (const void* rgba, int width, int height), {
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
     const bytes = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4).buffer);
-    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
-    let link = document.querySelector('link[rel="icon"]');
-    if (!link) {
-        link = document.createElement('link');
-        link.rel = 'icon';
-        document.head.appendChild(link);
+    function draw() {
+        const canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+        let link = document.querySelector('link[rel="icon"]');
+        if (!link) {
+            link = document.createElement('link');
+            link.rel = 'icon';
+            document.head.appendChild(link);
+        }
+        link.href = canvas.toDataURL('image/png');
     }
-    link.href = canvas.toDataURL('image/png');
+    if (Module.falvikFirstFrame === undefined && Module.falvikLater) {
+        Module.falvikLater.push(draw);
+    } else {
+        draw();
+    }
 });
 // clang-format on
 

@@ -120,10 +120,9 @@ class StartTest(PageTest):
         self.open_page()
         browser = self.browser
         self.assertEqual(browser.evaluate("document.title"), "Falvik")
-        self.assertTrue(
-            browser.evaluate("document.querySelector('link[rel=icon]').href")
-            .startswith("data:image/png")
-        )
+        # The game draws its icon once its first frame is shown.
+        self.assertTrue(browser.wait_until(
+            "document.querySelector('link[rel=icon]').href.startsWith('data:image/png')"))
         left, top, width, height = self.canvas_box()
         self.assertEqual((width, height), (204, 282))
         desk_width, desk_height = browser.evaluate(

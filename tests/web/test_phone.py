@@ -688,6 +688,41 @@ class IconTest(CopyTest):
         self.assertNotIn("/favicon.ico", copy.requested())
 
 
+class FirstFrameTest(CopyTest):
+    # Before the page's own scripts: notes whether the game had shown its
+    # first frame when the page asked for its worker and set its icon.
+    WATCH = """
+        window.beforeFirstFrame = [];
+        const shown = () => window.Module !== undefined && Module.falvikFirstFrame !== undefined;
+        const register = ServiceWorkerContainer.prototype.register;
+        ServiceWorkerContainer.prototype.register = function () {
+            beforeFirstFrame.push(['worker', !shown()]);
+            return register.apply(this, arguments);
+        };
+        const href = Object.getOwnPropertyDescriptor(HTMLLinkElement.prototype, 'href');
+        Object.defineProperty(HTMLLinkElement.prototype, 'href', {
+            get: href.get,
+            set: function (value) {
+                beforeFirstFrame.push(['icon', !shown()]);
+                href.set.call(this, value);
+            },
+        });
+    """
+
+    def test_only_the_first_frame_comes_before_it(self):
+        _, copy = self.serve_copy()
+        script = browser.send("Page.addScriptToEvaluateOnNewDocument", source=self.WATCH)
+        try:
+            self.open_page(copy.url)
+            self.assertTrue(browser.wait_until("beforeFirstFrame.length === 2"),
+                            browser.evaluate("beforeFirstFrame"))
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument",
+                         identifier=script["identifier"])
+        self.assertEqual(sorted(browser.evaluate("beforeFirstFrame")),
+                         [["icon", False], ["worker", False]])
+
+
 class OfflineTest(CopyTest):
     def wait_for_the_worker(self):
         self.assertTrue(browser.evaluate(
@@ -732,8 +767,8 @@ class OfflineTest(CopyTest):
             text = file.read()
         with open(worker, "w") as file:
             file.write(text.replace(old[0], "falvik-new-version"))
-        with open(os.path.join(page, "page.js"), "a") as file:
-            file.write("\nwindow.newVersion = true;\n")
+        with open(os.path.join(page, "index.html"), "a") as file:
+            file.write("\n<script>window.newVersion = true;</script>\n")
         self.open_page(copy.url)
         self.assertTrue(self.shows(lambda: self.caches() == ["falvik-new-version"], 10),
                         self.caches())

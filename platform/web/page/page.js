@@ -57,6 +57,7 @@
     }
 
     const query = new URLSearchParams(location.search);
+    const later = [];
 
     function start() {
         const errors = [];
@@ -86,6 +87,8 @@
             },
             // Lines the game wrote on stderr, for the tests and measurements.
             falvikErrors: errors,
+            // What the first frame does not wait for, done once it is shown.
+            falvikLater: later,
             onExit: function (status) {
                 desk.hidden = true;
                 if (status === 0) {
@@ -121,9 +124,10 @@
     document.body.appendChild(script);
 
     // Served from HTTPS or this machine, the page keeps its files for
-    // playing without a network; elsewhere it plays as it is.
+    // playing without a network; elsewhere it plays as it is. The worker
+    // fetches them all again: not before the first frame, which would wait.
     if ('serviceWorker' in navigator) {
-        addEventListener('load', function () {
+        later.push(function () {
             navigator.serviceWorker.register('sw.js').catch(function (error) {
                 console.warn('The page cannot be kept for playing offline:', error);
             });
