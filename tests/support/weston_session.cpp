@@ -63,6 +63,23 @@ WestonSession::WestonSession() {
         throw std::runtime_error("weston did not start (is weston installed?)");
     }
     WaitUntilStill(); // the shell fades its output in
+    EnterThePointer();
+}
+
+// Weston follows the X pointer only once it has seen it enter its window. The
+// pointer starts inside that window, which covers the whole screen, and X
+// need not say so: the pointer is taken into a small window of ours above it
+// and back out, so that weston sees it leave and enter.
+void WestonSession::EnterThePointer() {
+    const Window aside = X_.OpenOtherWindow({0, 0, 8, 8});
+    XSelectInput(X_.Dpy(), aside, EnterWindowMask);
+    X_.MoveMouse(4, 4);
+    XEvent event;
+    WaitFor([&] { return XCheckTypedWindowEvent(X_.Dpy(), aside, EnterNotify, &event) != 0; }, 5s);
+    X_.MoveMouse(WholeScreen.Width / 2, PanelHeight / 2);
+    XDestroyWindow(X_.Dpy(), aside);
+    XSync(X_.Dpy(), False);
+    PointerParked_ = true; // on the panel, as the screenshots want it
 }
 
 WestonSession::~WestonSession() {

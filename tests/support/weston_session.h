@@ -54,6 +54,8 @@ private:
     std::filesystem::path RuntimeDirectory_;
     int WestonPid_ = -1;
     mutable bool PointerParked_ = false;
+
+    void EnterThePointer();
 };
 
 } // namespace falvik::support
