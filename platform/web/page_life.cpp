@@ -43,8 +43,11 @@ EM_JS(void, KeepScreenAwake, (bool on), {
 } // namespace
 
 void FollowThePageLife(const TForm& form) {
-    if (form.Running() != KeptAwake) {
-        KeptAwake = form.Running();
+    // A game in progress and not paused: a fall timer run on an empty well
+    // (the game's pause key before any game, or after one) keeps nothing.
+    const bool awake = form.InProgress() && form.Running();
+    if (awake != KeptAwake) {
+        KeptAwake = awake;
         KeepScreenAwake(KeptAwake);
     }
 }

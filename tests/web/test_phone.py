@@ -616,17 +616,34 @@ class PageLifeTest(PhoneTest):
         browser.key("F3")  # the player resumes
         self.assertTrue(self.shows(lambda: self.cells(1) != paused, 2.5))
 
-    def test_a_running_game_keeps_the_screen_awake(self):
+    def test_only_a_game_in_progress_and_not_paused_keeps_the_screen_awake(self):
         browser.send("Browser.grantPermissions", permissions=["wakeLockScreen"],
                      origin=server.url.rstrip("/"))
         self.open_page()
         lock = ("Module.falvikAwake !== undefined && Module.falvikAwake.lock !== null"
                 " && !Module.falvikAwake.lock.released")
+        # Asked for at all: the lock is granted a moment after.
+        wanted = "Module.falvikAwake !== undefined && Module.falvikAwake.wanted"
+
+        def stays_asleep(why):
+            self.assertFalse(self.shows(lambda: browser.evaluate(wanted), 0.5), why)
+
         self.assertFalse(browser.evaluate(lock), "awake before a game")
+        browser.key("F3")  # the fall timer runs, on an empty well
+        stays_asleep("the pause key before any game")
+        browser.key("F3")
         for key, awake in (("F2", True), ("F3", False), ("F3", True)):
             browser.key(key)
             self.assertTrue(browser.wait_until(lock if awake else "!(%s)" % lock),
                             "%s: awake should be %s" % (key, awake))
+        for _ in range(10):  # the fastest fall: the game is soon over
+            browser.key("F4")
+        self.assertTrue(browser.wait_until("!(%s)" % lock), "awake after the game's end")
+        browser.key("F3")
+        stays_asleep("the pause key after a game")
+        browser.key("F3")
+        browser.key("F2")
+        self.assertTrue(browser.wait_until(lock), "asleep in a new game")
         browser.evaluate("window.heldLock = Module.falvikAwake.lock")
         browser.key("Escape")
         self.assertTrue(browser.wait_until("heldLock.released"))
