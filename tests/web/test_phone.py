@@ -757,6 +757,28 @@ class OfflineTest(CopyTest):
         self.open_page(copy.url)
         self.assertTrue(browser.evaluate("window.newVersion === true"))
 
+    def test_the_worker_hands_every_other_file_to_the_network(self):
+        def add_files(page):
+            with open(os.path.join(page, "README.txt"), "w") as file:
+                file.write("beside the game")
+            os.mkdir(os.path.join(page, "sub"))
+            with open(os.path.join(page, "sub", "notes.txt"), "w") as file:
+                file.write("deeper")
+
+        _, copy = self.serve_copy(add_files)
+        self.open_page(copy.url)
+        self.wait_for_the_worker()
+        # What the server sent, or its own answer for a missing file.
+        for path, text in (("README.txt", "beside the game"), ("sub/notes.txt", "deeper"),
+                           ("no/such/page", None)):
+            with self.subTest(path):
+                asked = len(copy.requested())
+                browser.navigate(copy.url + path)
+                self.assertIn("/" + path, copy.requested()[asked:])
+                self.assertEqual(browser.evaluate("typeof Module"), "undefined", "the game page")
+                if text is not None:
+                    self.assertEqual(browser.evaluate("document.body.innerText"), text)
+
     def test_the_manifest_makes_the_page_installable_with_the_games_icons(self):
         page, copy = self.serve_copy()
         self.open_page(copy.url)
