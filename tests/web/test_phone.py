@@ -27,7 +27,9 @@ from frame import Frame
 from page_server import PageServer
 
 BACKGROUND = (0x30, 0x30, 0x30)
-COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше", "Выход"]
+# No «Выход»: a phone closes a page its own way, and a stray touch never
+# ends a game.
+COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше"]
 PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
@@ -308,6 +310,38 @@ class TouchTest(PhoneTest):
         left, _, right, bottom = self.box("canvas.message")
         self.tap((left + right) / 2, bottom - 12 - 23 / 2)
         self.assertTrue(browser.wait_until("document.querySelector('canvas.message') === null"))
+
+    def slide(self, label, to):
+        """A finger put on a button and slid to a point, lifted there."""
+        left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == label)
+        self.swipe((left + right) / 2, (top + bottom) / 2,
+                   to[0] - (left + right) / 2, to[1] - (top + bottom) / 2)
+
+    def test_a_finger_slid_off_a_command_before_lifting_cancels_it(self):
+        start = self.start_paused()
+        self.tap_button("Влево")
+        moved = {(c - 1, r) for c, r in start}
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == moved))
+        self.slide("Новая игра", (5, 5))  # to the screen's corner
+        self.assertFalse(self.shows(lambda: self.cells(self.SCALE) != moved, 0.5),
+                         "a new game although the finger slid off")
+        # Slid off and back on: the finger lifts on the button, which acts.
+        left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == "Новая игра")
+        x, y = (left + right) / 2, (top + bottom) / 2
+        self.touch("touchStart", (x, y))
+        self.touch("touchMove", (5, 5))
+        self.touch("touchMove", (x, y))
+        self.touch("touchEnd")
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) != moved), "no new game")
+
+    def test_no_touch_on_the_controls_ends_a_game(self):
+        self.start_paused()
+        for _, label, _ in self.buttons():
+            if label != "Помощь":  # its message, modal, is tried elsewhere
+                self.tap_button(label)
+        self.assertFalse(self.shows(lambda: browser.evaluate(
+            "document.querySelector('canvas.form') === null"
+            " || !document.getElementById('notice').hidden"), 0.5), "the game was closed")
 
     def test_the_browser_takes_no_gesture_from_the_page(self):
         self.start_paused()
