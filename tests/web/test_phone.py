@@ -702,6 +702,25 @@ class PageTest(PhoneTest):
         self.assertTrue(self.shows(lambda: len(self.cells(1)) == 4))
         self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
 
+    def test_after_esc_on_a_touch_screen_only_play_again_stays_with_the_focus(self):
+        for key in ("Enter", "Space"):
+            with self.subTest(key), PHONE:
+                self.open_page()
+                game = self.box()
+                browser.evaluate("window.samePage = true")
+                browser.key("Escape")  # a keyboard beside the touch screen
+                self.assertTrue(browser.wait_until("!document.getElementById('again').hidden"))
+                self.assertEqual(self.buttons(), [], "dead controls")
+                self.assertEqual(browser.evaluate("document.activeElement.id"), "again")
+                left, top, right, bottom = self.box("#again")
+                self.assertTrue(inside(((left + right) / 2, (top + bottom) / 2) * 2, game),
+                                "not where the game was")
+                browser.key(key)
+                self.assertTrue(browser.wait_until(
+                    "samePage && Module.falvikFirstFrame !== undefined"
+                    " && document.getElementById('again').hidden"))
+                self.assertEqual([b[1] for b in self.buttons()], PAD + COMMANDS)
+
     def test_no_menu_over_the_game_and_no_translation_of_its_words(self):
         self.open_page()
         self.assertEqual(browser.evaluate("document.documentElement.translate"), False)
@@ -851,7 +870,7 @@ class BrokenPageTest(CopyTest):
             ("corrupt", truncate, "Игра не запускается: файл falvik.wasm повреждён."),
         ]
         for name, change, line in cases:
-            with self.subTest(name):
+            with self.subTest(name), PHONE:
                 _, copy = self.serve_copy(change)
                 browser.navigate(copy.url)
                 self.assertTrue(browser.wait_until(
@@ -859,6 +878,7 @@ class BrokenPageTest(CopyTest):
                 time.sleep(0.3)  # nothing else is said after it
                 self.assertEqual(browser.evaluate(
                     "document.getElementById('notice').textContent"), line)
+                self.assertEqual(self.buttons(), [], "dead controls")
 
 
 if __name__ == "__main__":
