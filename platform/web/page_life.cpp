@@ -43,11 +43,8 @@ EM_JS(void, KeepScreenAwake, (bool on), {
 } // namespace
 
 void FollowThePageLife(const TForm& form) {
-    // A game in progress and not paused: a fall timer run on an empty well
-    // (the game's pause key before any game, or after one) keeps nothing.
-    const bool awake = form.InProgress() && form.Running();
-    if (awake != KeptAwake) {
-        KeptAwake = awake;
+    if (form.KeepsScreenAwake() != KeptAwake) {
+        KeptAwake = form.KeepsScreenAwake();
         KeepScreenAwake(KeptAwake);
     }
 }

@@ -5,8 +5,9 @@
 namespace falvik {
 
 // The page's life, as only a browser lives it: a game in progress and not
-// paused keeps the screen awake where the browser has the Screen Wake Lock, which is let go
-// when the game pauses, ends or is closed. (A hidden page pauses the game by
+// paused keeps the screen awake (TForm::KeepsScreenAwake) where the browser
+// has the Screen Wake Lock, which is let go when the game pauses, ends or
+// is closed. (A hidden page pauses the game by
 // the application's rule: the backend reports it, TApplication::Hidden.)
 
 // Called by the message loop after each event and tick: keeps the screen
