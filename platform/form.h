@@ -87,6 +87,10 @@ public:
     // paused or not): a pad's start button then pauses it instead of
     // beginning anew.
     virtual bool InProgress() const { return false; }
+    // Whether the screen is kept awake for the form: something begun and
+    // going on by itself. A game paused, over or not begun keeps nothing
+    // awake, even with its fall timer running on an empty well.
+    bool KeepsScreenAwake() const { return InProgress() && Running(); }
 
     // What the form needs to come back as it is after the program was ended
     // without the player's asking (a page its browser threw away); empty when

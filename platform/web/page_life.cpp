@@ -43,8 +43,8 @@ EM_JS(void, KeepScreenAwake, (bool on), {
 } // namespace
 
 void FollowThePageLife(const TForm& form) {
-    if (form.Running() != KeptAwake) {
-        KeptAwake = form.Running();
+    if (form.KeepsScreenAwake() != KeptAwake) {
+        KeptAwake = form.KeepsScreenAwake();
         KeepScreenAwake(KeptAwake);
     }
 }

@@ -157,13 +157,17 @@ class Chromium(Browser):
 
     def key_down(self, name, repeat=False):
         key, code = KEYS[name]
+        # A key that types a character is sent with it, as a keyboard types
+        # it: Enter clicks a focused button only by its character.
+        text = {" ": " ", "Enter": "\r"}.get(key)
         self.send(
             "Input.dispatchKeyEvent",
-            type="rawKeyDown" if key != " " else "keyDown",
+            type="keyDown" if text else "rawKeyDown",
             key=key,
             code=name,
             windowsVirtualKeyCode=code,
             autoRepeat=repeat,
+            **({"text": text} if text else {}),
         )
 
     def key_up(self, name):

@@ -351,7 +351,7 @@ class TouchTest(PageTest):
             self.assertEqual(
                 sorted(b[0] for b in buttons),
                 sorted(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
-                        "F4", "F7", "F8", "Escape"]),
+                        "F4", "F7", "F8"]),  # no «Выход»: a stray touch never ends a game
             )
             left, top, width, height = game
             for _, _, _, (b_left, b_top, b_right, b_bottom) in buttons:  # none over the game

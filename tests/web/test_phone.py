@@ -27,7 +27,9 @@ from frame import Frame
 from page_server import PageServer
 
 BACKGROUND = (0x30, 0x30, 0x30)
-COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше", "Выход"]
+# No «Выход»: a phone closes a page its own way, and a stray touch never
+# ends a game.
+COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше"]
 PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
@@ -308,6 +310,38 @@ class TouchTest(PhoneTest):
         left, _, right, bottom = self.box("canvas.message")
         self.tap((left + right) / 2, bottom - 12 - 23 / 2)
         self.assertTrue(browser.wait_until("document.querySelector('canvas.message') === null"))
+
+    def slide(self, label, to):
+        """A finger put on a button and slid to a point, lifted there."""
+        left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == label)
+        self.swipe((left + right) / 2, (top + bottom) / 2,
+                   to[0] - (left + right) / 2, to[1] - (top + bottom) / 2)
+
+    def test_a_finger_slid_off_a_command_before_lifting_cancels_it(self):
+        start = self.start_paused()
+        self.tap_button("Влево")
+        moved = {(c - 1, r) for c, r in start}
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == moved))
+        self.slide("Новая игра", (5, 5))  # to the screen's corner
+        self.assertFalse(self.shows(lambda: self.cells(self.SCALE) != moved, 0.5),
+                         "a new game although the finger slid off")
+        # Slid off and back on: the finger lifts on the button, which acts.
+        left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == "Новая игра")
+        x, y = (left + right) / 2, (top + bottom) / 2
+        self.touch("touchStart", (x, y))
+        self.touch("touchMove", (5, 5))
+        self.touch("touchMove", (x, y))
+        self.touch("touchEnd")
+        self.assertTrue(self.shows(lambda: self.cells(self.SCALE) != moved), "no new game")
+
+    def test_no_touch_on_the_controls_ends_a_game(self):
+        self.start_paused()
+        for _, label, _ in self.buttons():
+            if label != "Помощь":  # its message, modal, is tried elsewhere
+                self.tap_button(label)
+        self.assertFalse(self.shows(lambda: browser.evaluate(
+            "document.querySelector('canvas.form') === null"
+            " || !document.getElementById('notice').hidden"), 0.5), "the game was closed")
 
     def test_the_browser_takes_no_gesture_from_the_page(self):
         self.start_paused()
@@ -616,17 +650,34 @@ class PageLifeTest(PhoneTest):
         browser.key("F3")  # the player resumes
         self.assertTrue(self.shows(lambda: self.cells(1) != paused, 2.5))
 
-    def test_a_running_game_keeps_the_screen_awake(self):
+    def test_only_a_game_in_progress_and_not_paused_keeps_the_screen_awake(self):
         browser.send("Browser.grantPermissions", permissions=["wakeLockScreen"],
                      origin=server.url.rstrip("/"))
         self.open_page()
         lock = ("Module.falvikAwake !== undefined && Module.falvikAwake.lock !== null"
                 " && !Module.falvikAwake.lock.released")
+        # Asked for at all: the lock is granted a moment after.
+        wanted = "Module.falvikAwake !== undefined && Module.falvikAwake.wanted"
+
+        def stays_asleep(why):
+            self.assertFalse(self.shows(lambda: browser.evaluate(wanted), 0.5), why)
+
         self.assertFalse(browser.evaluate(lock), "awake before a game")
+        browser.key("F3")  # the fall timer runs, on an empty well
+        stays_asleep("the pause key before any game")
+        browser.key("F3")
         for key, awake in (("F2", True), ("F3", False), ("F3", True)):
             browser.key(key)
             self.assertTrue(browser.wait_until(lock if awake else "!(%s)" % lock),
                             "%s: awake should be %s" % (key, awake))
+        for _ in range(10):  # the fastest fall: the game is soon over
+            browser.key("F4")
+        self.assertTrue(browser.wait_until("!(%s)" % lock), "awake after the game's end")
+        browser.key("F3")
+        stays_asleep("the pause key after a game")
+        browser.key("F3")
+        browser.key("F2")
+        self.assertTrue(browser.wait_until(lock), "asleep in a new game")
         browser.evaluate("window.heldLock = Module.falvikAwake.lock")
         browser.key("Escape")
         self.assertTrue(browser.wait_until("heldLock.released"))
@@ -650,6 +701,25 @@ class PageTest(PhoneTest):
         browser.key("F2")
         self.assertTrue(self.shows(lambda: len(self.cells(1)) == 4))
         self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
+
+    def test_after_esc_on_a_touch_screen_only_play_again_stays_with_the_focus(self):
+        for key in ("Enter", "Space"):
+            with self.subTest(key), PHONE:
+                self.open_page()
+                game = self.box()
+                browser.evaluate("window.samePage = true")
+                browser.key("Escape")  # a keyboard beside the touch screen
+                self.assertTrue(browser.wait_until("!document.getElementById('again').hidden"))
+                self.assertEqual(self.buttons(), [], "dead controls")
+                self.assertEqual(browser.evaluate("document.activeElement.id"), "again")
+                left, top, right, bottom = self.box("#again")
+                self.assertTrue(inside(((left + right) / 2, (top + bottom) / 2) * 2, game),
+                                "not where the game was")
+                browser.key(key)
+                self.assertTrue(browser.wait_until(
+                    "samePage && Module.falvikFirstFrame !== undefined"
+                    " && document.getElementById('again').hidden"))
+                self.assertEqual([b[1] for b in self.buttons()], PAD + COMMANDS)
 
     def test_no_menu_over_the_game_and_no_translation_of_its_words(self):
         self.open_page()
@@ -775,6 +845,28 @@ class OfflineTest(CopyTest):
         self.open_page(copy.url)
         self.assertTrue(browser.evaluate("window.newVersion === true"))
 
+    def test_the_worker_hands_every_other_file_to_the_network(self):
+        def add_files(page):
+            with open(os.path.join(page, "README.txt"), "w") as file:
+                file.write("beside the game")
+            os.mkdir(os.path.join(page, "sub"))
+            with open(os.path.join(page, "sub", "notes.txt"), "w") as file:
+                file.write("deeper")
+
+        _, copy = self.serve_copy(add_files)
+        self.open_page(copy.url)
+        self.wait_for_the_worker()
+        # What the server sent, or its own answer for a missing file.
+        for path, text in (("README.txt", "beside the game"), ("sub/notes.txt", "deeper"),
+                           ("no/such/page", None)):
+            with self.subTest(path):
+                asked = len(copy.requested())
+                browser.navigate(copy.url + path)
+                self.assertIn("/" + path, copy.requested()[asked:])
+                self.assertEqual(browser.evaluate("typeof Module"), "undefined", "the game page")
+                if text is not None:
+                    self.assertEqual(browser.evaluate("document.body.innerText"), text)
+
     def test_the_manifest_makes_the_page_installable_with_the_games_icons(self):
         page, copy = self.serve_copy()
         self.open_page(copy.url)
@@ -813,7 +905,7 @@ class BrokenPageTest(CopyTest):
             ("corrupt", truncate, "Игра не запускается: файл falvik.wasm повреждён."),
         ]
         for name, change, line in cases:
-            with self.subTest(name):
+            with self.subTest(name), PHONE:
                 _, copy = self.serve_copy(change)
                 browser.navigate(copy.url)
                 self.assertTrue(browser.wait_until(
@@ -821,6 +913,7 @@ class BrokenPageTest(CopyTest):
                 time.sleep(0.3)  # nothing else is said after it
                 self.assertEqual(browser.evaluate(
                     "document.getElementById('notice').textContent"), line)
+                self.assertEqual(self.buttons(), [], "dead controls")
 
 
 if __name__ == "__main__":

@@ -148,6 +148,26 @@ TEST_F(CommandsTest, TheGameRunsFromF2ToThePauseAndToItsEnd) {
     EXPECT_FALSE(Form->Running());
 }
 
+// F3 runs the fall timer whatever the state of the game; on an empty well,
+// before any game or after one, it keeps no screen awake.
+TEST_F(CommandsTest, OnlyAGameInProgressAndNotPausedKeepsTheScreenAwake) {
+    KeyUp(VK_F3);
+    ASSERT_TRUE(Form->Running());
+    EXPECT_FALSE(Form->KeepsScreenAwake()) << "before any game";
+    KeyUp(VK_F3);
+    KeyUp(VK_F2);
+    EXPECT_TRUE(Form->KeepsScreenAwake());
+    KeyUp(VK_F3);
+    EXPECT_FALSE(Form->KeepsScreenAwake()) << "paused";
+    KeyUp(VK_F3);
+    BlockTheEntry();
+    CurFigure = SquareAboveTheBlock();
+    Tick(); // the game ends
+    KeyUp(VK_F3);
+    ASSERT_TRUE(Form->Running());
+    EXPECT_FALSE(Form->KeepsScreenAwake()) << "after the game";
+}
+
 TEST_F(CommandsTest, WhilePausedTheDownArrowLandsAndCanEndTheGame) {
     KeyUp(VK_F2);
     KeyUp(VK_F3);

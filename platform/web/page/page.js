@@ -8,9 +8,12 @@
     const notice = document.getElementById('notice');
     const again = document.getElementById('again');
     const desk = document.getElementById('desk');
+    // A notice means the game is closed or cannot start: its controls go too,
+    // since they no longer act.
     function say(text) {
         notice.textContent = text;
         notice.hidden = false;
+        document.body.classList.add('closed');
     }
 
     // No menu of the browser's over the game ("Save image as…").
@@ -94,6 +97,7 @@
                 if (status === 0) {
                     say('Игра закрыта.');
                     again.hidden = false;
+                    again.focus(); // Enter or Space plays again
                 } else {
                     say('Игра не смогла работать: ' + errors.join(' '));
                 }
@@ -110,6 +114,7 @@
     again.addEventListener('click', function () {
         again.hidden = true;
         notice.hidden = true;
+        document.body.classList.remove('closed');
         desk.hidden = false;
         start();
     });

@@ -32,28 +32,42 @@
         };
     }
 
-    // An arrow is held while the finger is down; a command acts when the
-    // finger is lifted, as its key does on release.
+    // An arrow acts as soon as the finger is down, and is held while it stays.
+    // A command acts when the finger is lifted on its button, as a key acts
+    // on release; a finger slid off before lifting has changed its mind, and
+    // the command does nothing.
     function wireButton(button) {
         const code = button.dataset.key;
-        let release = null;
+        const isArrow = code.startsWith('Arrow');
+        let pressed = false;
+        let release = null; // an arrow's hold
         button.addEventListener('pointerdown', function (event) {
             event.preventDefault();
             button.setPointerCapture(event.pointerId);
-            if (release !== null) {
+            if (pressed) {
                 return;
             }
-            if (code.startsWith('Arrow')) {
+            pressed = true;
+            if (isArrow) {
                 release = hold(code);
-            } else {
-                send('keydown', code, false);
-                release = function () { send('keyup', code, false); };
             }
         });
-        function lift() {
-            if (release !== null) {
+        function liftedOn(event) {
+            const box = button.getBoundingClientRect();
+            return event.clientX >= box.left && event.clientX < box.right &&
+                event.clientY >= box.top && event.clientY < box.bottom;
+        }
+        function lift(event) {
+            if (!pressed) {
+                return;
+            }
+            pressed = false;
+            if (isArrow) {
                 release();
                 release = null;
+            } else if (event.type === 'pointerup' && liftedOn(event)) {
+                send('keydown', code, false);
+                send('keyup', code, false);
             }
         }
         button.addEventListener('pointerup', lift);
