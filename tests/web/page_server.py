@@ -1,6 +1,7 @@
 """scripts/serve-web on a free port of 127.0.0.1 for a folder: the one page
 server of the browser tests and bench/web."""
 
+import os
 import re
 import subprocess
 import tempfile
@@ -35,3 +36,24 @@ class PageServer:
             self._process.wait(timeout=10)
         self._process.stdout.close()
         self._log.close()
+
+
+def serve_the_page_to(start_browser):
+    """The page's folder served (FALVIK_WEB_PAGE, by FALVIK_SERVE_WEB, as
+    CTest sets them) and a browser started by start_browser(): a test
+    module's server and browser. The server stops again if the browser
+    cannot start."""
+    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
+    try:
+        return server, start_browser()
+    except BaseException:
+        server.stop()
+        raise
+
+
+def stop_both(server, browser):
+    """Closes the browser and stops the server, even when closing fails."""
+    try:
+        browser.close()
+    finally:
+        server.stop()

@@ -9,13 +9,12 @@ Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
 FALVIK_SERVE_WEB, the serving script.
 """
 
-import os
 import time
 import unittest
 
 from devtools import Chromium
 from frame import Frame
-from page_server import PageServer
+from page_server import serve_the_page_to, stop_both
 
 # A pad of the standard mapping, connected and disconnected by the test;
 # navigator.getGamepads counts its calls.
@@ -48,22 +47,19 @@ SOUTH, START, DPAD_LEFT = 0, 9, 14
 server = browser = None
 
 
+def chromium_with_a_scripted_pad():
+    chromium = Chromium()
+    chromium.send("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
+    return chromium
+
+
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
-    try:
-        browser = Chromium()
-        browser.send("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
-    except BaseException:
-        server.stop()
-        raise
+    server, browser = serve_the_page_to(chromium_with_a_scripted_pad)
 
 
 def tearDownModule():
-    try:
-        browser.close()
-    finally:
-        server.stop()
+    stop_both(server, browser)
 
 
 class GamepadTest(unittest.TestCase):

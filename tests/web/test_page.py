@@ -23,7 +23,7 @@ import unittest
 from browser import Unsupported
 from engines import start_browser
 from frame import Frame
-from page_server import PageServer
+from page_server import serve_the_page_to, stop_both
 
 
 def read_ppm(path):
@@ -49,19 +49,11 @@ server = browser = None
 
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
-    try:
-        browser = start_browser(ENGINE)
-    except BaseException:
-        server.stop()
-        raise
+    server, browser = serve_the_page_to(lambda: start_browser(ENGINE))
 
 
 def tearDownModule():
-    try:
-        browser.close()
-    finally:
-        server.stop()
+    stop_both(server, browser)
 
 
 class PageTest(unittest.TestCase):

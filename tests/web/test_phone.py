@@ -24,7 +24,7 @@ from PIL import Image, ImageChops
 
 from devtools import Chromium
 from frame import Frame
-from page_server import PageServer
+from page_server import PageServer, serve_the_page_to, stop_both
 
 BACKGROUND = (0x30, 0x30, 0x30)
 # No «Выход»: a phone closes a page its own way, and a stray touch never
@@ -35,17 +35,11 @@ PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
-    try:
-        browser = Chromium()
-    except BaseException:
-        server.stop()
-        raise
+    server, browser = serve_the_page_to(Chromium)
 
 
 def tearDownModule():
-    browser.close()
-    server.stop()
+    stop_both(server, browser)
 
 
 class Screen:

@@ -18,7 +18,7 @@ import unittest
 
 from devtools import Chromium
 from frame import Frame
-from page_server import PageServer
+from page_server import PageServer, serve_the_page_to, stop_both
 
 GAME = "?seed=7"
 # Moves of a paused game. MOVES land one figure; MORE land three more, and
@@ -30,17 +30,11 @@ KEY = "falvik-game:/"
 
 def setUpModule():
     global server, browser
-    server = PageServer(os.environ["FALVIK_SERVE_WEB"], os.environ["FALVIK_WEB_PAGE"])
-    try:
-        browser = Chromium()
-    except BaseException:
-        server.stop()
-        raise
+    server, browser = serve_the_page_to(Chromium)
 
 
 def tearDownModule():
-    browser.close()
-    server.stop()
+    stop_both(server, browser)
 
 
 class KeptGameTest(unittest.TestCase):
