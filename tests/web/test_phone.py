@@ -246,6 +246,41 @@ class ScreensTest(PhoneTest):
         self.assertEqual(differing, 0, "first difference in %s" % (difference.getbbox(),))
 
 
+class EveryPhoneTest(PhoneTest):
+    """The controls on the sizes real phones and tablets have, standing and
+    lying: every one whole on the screen with its label inside its border, at
+    least 44 x 44, the page never scrolling sideways, the game whole and clear
+    of them wherever its smallest size fits."""
+
+    DEVICES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667, 2),
+               (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
+               (820, 1180, 2), (1024, 1366, 2)]
+
+    def test_every_control_fits_every_phone_standing_and_lying(self):
+        for width, height, ratio in self.DEVICES:
+            for w, h in ((width, height), (height, width)):
+                with self.subTest("%d x %d" % (w, h)), Screen("", w, h, ratio, True):
+                    self.open_page()
+                    labels = browser.evaluate(
+                        "[...document.querySelectorAll('#touch button')]"
+                        ".filter(b => b.offsetParent).map(b => [b.getAttribute('aria-label'),"
+                        " b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight])")
+                    self.assertEqual(sorted(l for l, _ in labels), sorted(PAD + COMMANDS))
+                    self.assertEqual([l for l, fits in labels if not fits], [],
+                                     "labels past their borders")
+                    self.assertLessEqual(
+                        browser.evaluate("document.documentElement.scrollWidth"), w,
+                        "the page scrolls sideways")
+                    game = self.box()
+                    for _, label, box in self.buttons():
+                        self.assertTrue(inside(box, (0, 0, w, h)), (label, box))
+                        self.assertGreaterEqual(box[2] - box[0], 44, label)
+                        self.assertGreaterEqual(box[3] - box[1], 44, label)
+                        self.assertFalse(overlap(game, box), label)
+                    if h >= 282 + 2 * 52:  # size 1 and a row of buttons fit the height
+                        self.assertTrue(inside(game, self.box("#area")), game)
+
+
 class TouchTest(PhoneTest):
     SCALE = 1.5  # the phone's start size
 
