@@ -13,6 +13,8 @@ import json
 import os
 import time
 
+from frame import Frame
+
 
 class BrowserError(RuntimeError):
     pass
@@ -66,6 +68,15 @@ class Browser:
             if self.evaluate(expression):
                 return True
             time.sleep(0.02)
+        return False
+
+    def shows(self, check, limit=3.0):
+        """Polls the game's frame until check(Frame) holds; False if it never did."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if check(Frame(*self.canvas_pixels("canvas.form"))):
+                return True
+            time.sleep(0.03)
         return False
 
     def forget_kept_game(self):

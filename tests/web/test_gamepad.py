@@ -9,7 +9,6 @@ Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
 FALVIK_SERVE_WEB, the serving script.
 """
 
-import time
 import unittest
 
 from devtools import Chromium
@@ -67,13 +66,7 @@ class GamepadTest(unittest.TestCase):
         return Frame(*browser.canvas_pixels("canvas.form"))
 
     def shows(self, check, limit=3.0):
-        """Waits until the game's frame satisfies the check."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            if check(self.frame()):
-                return True
-            time.sleep(0.03)
-        return False
+        return browser.shows(check, limit)
 
     def reads_over_frames(self, count=10):
         """How often the page read the pads over the next animation frames."""

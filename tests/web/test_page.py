@@ -80,13 +80,7 @@ class PageTest(unittest.TestCase):
         return Frame(*self.browser.canvas_pixels(selector))
 
     def shows(self, check, limit=3.0):
-        """Waits until the game's frame satisfies the check."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            if check(self.frame()):
-                return True
-            time.sleep(0.03)
-        return False
+        return self.browser.shows(check, limit)
 
     def canvas_box(self, selector="canvas.form"):
         return self.browser.evaluate(
