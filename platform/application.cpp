@@ -77,6 +77,7 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
             MainForm_->StartAsLargeAsFits();
         }
         window.Centred = true;
+        window.Shrinks = true;
         ShowCentred(window, window.UsableArea());
     } else {
         ShowCentred(window, window.DisplayArea());
@@ -263,7 +264,8 @@ void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when)
         return;
     }
     const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
-    if (Touches_.Down(id, screen, when, MainForm_->TouchCell(), onCaption)) {
+    const int cell = MainForm_->Window().Shown(MainForm_->TouchCell());
+    if (Touches_.Down(id, screen, when, cell, onCaption)) {
         StartDrag(screen);
     }
 }

@@ -24,11 +24,14 @@ public:
     // Kept by the core. The form the window belongs to (none for the message
     // box); whether the core has placed it (shown it centred once: Hide does
     // not undo that); whether it is kept centred in its usable area (the
-    // main form on a touch screen); whether it is closed, which ends the
-    // application's loop for the main form.
+    // main form on a touch screen); whether it is shown shrunk where even
+    // its pixels one to one do not fit its usable area (a window on a touch
+    // screen, whose player cannot reach a part it does not show); whether it
+    // is closed, which ends the application's loop for the main form.
     TForm* Form = nullptr;
     bool Placed = false;
     bool Centred = false;
+    bool Shrinks = false;
     bool Closed = false;
 
     // Sizes the client area and the pixels together, the client area's
@@ -59,9 +62,29 @@ public:
     // The desktop's own answer to a hit test at a point on the screen.
     virtual int DefaultHitTest(TPoint screen) const;
 
-    // The client area in screen coordinates, and with the frame.
+    // The factor the pixels are shown at: 1, or less for a window the core
+    // shrank to show it whole (see Shrinks, and placement.h).
+    double Shrink() const { return Shrink_; }
+    // Shows the pixels at factor (at most 1) times their size, the client
+    // area's top-left corner staying where it is.
+    void SetShrink(double factor);
+
+    // The client area in screen coordinates (as shown: shrunk with the
+    // pixels), and with the frame.
     TRect ClientArea() const;
     TRect FrameArea() const;
+    // A length of the pixels as shown on the screen, in whole screen pixels
+    // that cover it; the pixel under a point on the screen.
+    int Shown(int length) const;
+    TPoint PixelAt(TPoint screen) const;
+
+protected:
+    // Puts the shrink on the screen; only a backend whose windows the core
+    // shrinks (a touch screen's) needs to.
+    virtual void ShowShrink() {}
+
+private:
+    double Shrink_ = 1.0;
 };
 
 } // namespace falvik

@@ -9,6 +9,7 @@ MessageBoxWindow::MessageBoxWindow(Backend& backend, const std::string& title,
     : Window_(backend.MakeWindow(WindowKind::Dialog, title, 1, 1, owner)),
       Button_(DrawMessageBox(Window_->Pixels, text)) {
     Window_->Resize(Window_->Pixels.Width(), Window_->Pixels.Height());
+    Window_->Shrinks = backend.TouchScreen();
     ShowCentred(*Window_, owner ? owner->ClientArea() : Window_->DisplayArea());
     Window_->PresentNow();
 }
@@ -20,14 +21,9 @@ void MessageBoxWindow::KeyDown(TKey key) {
 }
 
 void MessageBoxWindow::Release(TPoint screen) {
-    if (Button_.Release(InBox(screen))) {
+    if (Button_.Release(Window_->PixelAt(screen))) {
         Close();
     }
-}
-
-TPoint MessageBoxWindow::InBox(TPoint screen) const {
-    const TPoint corner = Window_->Position();
-    return {screen.X - corner.X, screen.Y - corner.Y};
 }
 
 } // namespace falvik

@@ -15,8 +15,23 @@ int MoveInto(int from, int length, int low, int high) {
 
 // Where a window's client area lies centred on area.
 TPoint CentredCorner(const FormWindow& window, const TRect& area) {
-    return {area.Left + (area.Width() - window.Pixels.Width()) / 2,
-            area.Top + (area.Height() - window.Pixels.Height()) / 2};
+    const TRect client = window.ClientArea();
+    return {area.Left + (area.Width() - client.Width()) / 2,
+            area.Top + (area.Height() - client.Height()) / 2};
+}
+
+// A window that shrinks takes the largest factor, up to 1, at which it lies
+// whole in its usable area: below 1 only where its pixels one to one do not
+// fit.
+void FitShrunk(FormWindow& window) {
+    const TRect area = window.UsableArea();
+    const int width = window.Pixels.Width();
+    const int height = window.Pixels.Height();
+    if (!window.Shrinks || area.Width() <= 0 || area.Height() <= 0 || width <= 0 || height <= 0) {
+        return; // an empty area shows nothing at any size
+    }
+    window.SetShrink(std::min({1.0, static_cast<double>(area.Width()) / width,
+                               static_cast<double>(area.Height()) / height}));
 }
 
 } // namespace
@@ -27,6 +42,7 @@ TPoint PlaceInside(const TRect& window, const TRect& area) {
 }
 
 void ShowCentred(FormWindow& window, const TRect& area) {
+    FitShrunk(window);
     window.Show(CentredCorner(window, area));
     window.Placed = true;
     KeepWhole(window);
@@ -34,6 +50,7 @@ void ShowCentred(FormWindow& window, const TRect& area) {
 
 void KeepWhole(FormWindow& window) {
     if (window.Placed) {
+        FitShrunk(window);
         MoveWhole(window, window.Position());
     }
 }
@@ -50,6 +67,7 @@ void MoveWhole(FormWindow& window, TPoint corner) {
 
 void KeepPlaced(FormWindow& window) {
     if (window.Placed && window.Centred) {
+        FitShrunk(window);
         MoveWhole(window, CentredCorner(window, window.UsableArea()));
     } else {
         KeepWhole(window);

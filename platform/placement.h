@@ -16,6 +16,10 @@ class FormWindow;
 // area lies against the area's left and top edges.
 TPoint PlaceInside(const TRect& window, const TRect& area);
 
+// Each of the functions below that places a window first shrinks one that
+// shrinks (FormWindow::Shrinks) just enough to lie whole in its usable area,
+// or shows it one to one where that fits.
+
 // Shows a window for the first time centred on area (its client area's
 // middle on area's), then kept whole in its usable area.
 void ShowCentred(FormWindow& window, const TRect& area);

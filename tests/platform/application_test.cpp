@@ -171,6 +171,34 @@ TEST_F(DesktopTest, AShrunkUsableAreaOrASystemResizeKeepsTheWindowWhole) {
     EXPECT_EQ(form.Window().Position(), (TPoint{0, 600 - 282}));
 }
 
+// On a touch screen, where even the form's pixels one to one do not fit the
+// usable area, it is shown shrunk just enough to lie whole there, centred;
+// where they fit, one to one again.
+TEST_F(DesktopTest, OnATouchScreenAFormTooLargeForTheAreaIsShownShrunkWholeThere) {
+    struct Case {
+        const char* Name;
+        TRect Usable;
+        double Shrink;
+        TRect Shown;
+    };
+    const Case cases[] = {
+        {"two pixels too low", Rect(0, 0, 300, 280), 280.0 / 282, Rect(48, 0, 251, 280)},
+        {"half as wide", Rect(10, 20, 112, 420), 0.5, Rect(10, 149, 112, 290)},
+        {"fits", Rect(0, 0, 300, 400), 1.0, Rect(48, 59, 252, 341)},
+    };
+    Desktop->IsTouchScreen = true;
+    Desktop->UsableArea = Rect(0, 0, 1024, 768);
+    LoggingForm& form = MainForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Desktop->UsableArea = c.Usable;
+        Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+        Deliver();
+        EXPECT_EQ(form.Window().Shrink(), c.Shrink);
+        EXPECT_EQ(form.Window().ClientArea(), c.Shown);
+    }
+}
+
 TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
     LoggingForm& form = MainForm();
     form.Window().MoveTo({100, 200});
@@ -413,6 +441,32 @@ TEST_F(DesktopMessageTest, AFingerWorksTheBoxsButtonAndMakesNoKeys) {
     }));
     std::erase(Game->Log, "paint");
     EXPECT_EQ(Game->Log, std::vector<std::string>{});
+}
+
+// On a touch screen narrower than the box, the box is shown shrunk whole in
+// the usable area, and a finger works its button where it is shown.
+TEST_F(DesktopMessageTest, OnANarrowTouchScreenTheBoxIsShownShrunkWholeAndItsButtonWorks) {
+    Desktop->IsTouchScreen = true;
+    Desktop->UsableArea = Rect(0, 30, 150, 768);
+    TRect shown;
+    double shrink = 0;
+    EXPECT_TRUE(ShowMessageWhile([&] {
+        shown = Box().ClientArea();
+        shrink = Box().Shrink();
+        const TPoint middle = ButtonMiddle();
+        const TPoint corner = Box().Position();
+        const TPoint onButton{corner.X + static_cast<int>((middle.X - corner.X) * shrink),
+                              corner.Y + static_cast<int>((middle.Y - corner.Y) * shrink)};
+        Desktop->TouchDown(0, onButton);
+        Desktop->TouchUp(0, onButton);
+    })) << "the tap on the button as shown did not close the box";
+    TBitmap drawn;
+    DrawMessageBox(drawn, Text);
+    EXPECT_EQ(shrink, 150.0 / drawn.Width());
+    EXPECT_EQ(shown.Left, 0);
+    EXPECT_EQ(shown.Right, 150);
+    EXPECT_GE(shown.Top, 30);
+    EXPECT_LE(shown.Bottom, 768);
 }
 
 // With the game dragged partly off the screen, the box centred on it would

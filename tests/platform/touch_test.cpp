@@ -147,6 +147,18 @@ TEST_F(TouchTest, EachGestureHandsTheFormItsKeys) {
     }
 }
 
+// On a form shown shrunk (a touch screen narrower than it), a swipe counts
+// the cells as they are shown.
+TEST_F(TouchTest, OnAShrunkFormASwipeCountsTheCellsAsShown) {
+    Desktop->IsTouchScreen = true;
+    Desktop->UsableArea = Rect(0, 0, 102, 400); // half the form's width: cells of 6
+    LoggingForm& form = MainForm();
+    ASSERT_EQ(form.Window().Shrink(), 0.5);
+    Play({Down(0, {50, 200}), Move(0, {69, 200}), Up(0, {69, 200})}, {0, 0});
+    std::erase(form.Log, "paint");
+    EXPECT_EQ(form.Log, Taps(VK_RIGHT, 3));
+}
+
 // On a desktop, the first finger on the title strip drags the window as the
 // pointer does and makes no keys; a second finger there never drags. On a
 // touch screen no finger drags: one on the strip swipes like any other.
