@@ -33,10 +33,13 @@ EM_JS(void, SizeCanvas, (const char* id, int width, int height), {
     canvas.style.setProperty('--height', height);
 });
 
-EM_JS(void, PlaceCanvas, (const char* id, int x, int y, bool shown), {
+// Where it lies, the factor it is shrunk by (the page scales it), whether it
+// is shown.
+EM_JS(void, PlaceCanvas, (const char* id, int x, int y, double shrink, bool shown), {
     const canvas = document.getElementById(UTF8ToString(id));
     canvas.style.setProperty('--x', x);
     canvas.style.setProperty('--y', y);
+    canvas.style.setProperty('--shrink', shrink);
     canvas.hidden = !shown;
 });
 
@@ -133,12 +136,16 @@ void WebWindow::Show(TPoint corner) {
 
 void WebWindow::MoveTo(TPoint corner) {
     Position_ = corner;
-    PlaceCanvas(Id.c_str(), corner.X, corner.Y, Visible_);
+    PlaceCanvas(Id.c_str(), corner.X, corner.Y, Shrink(), Visible_);
 }
 
 void WebWindow::Hide() {
     Visible_ = false;
-    PlaceCanvas(Id.c_str(), Position_.X, Position_.Y, Visible_);
+    PlaceCanvas(Id.c_str(), Position_.X, Position_.Y, Shrink(), Visible_);
+}
+
+void WebWindow::ShowShrink() {
+    PlaceCanvas(Id.c_str(), Position_.X, Position_.Y, Shrink(), Visible_);
 }
 
 TRect WebWindow::DisplayArea() const {

@@ -5,7 +5,8 @@
 //
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
-// refresh, each a whole number of screen pixels (page/pixels.js); keys from
+// refresh, each a whole number of screen pixels (page/pixels.js), or scaled
+// down by the page where the core shrinks the window to show it whole; keys from
 // the page's keyboard events (and from the touch controls, page/touch.js,
 // which send the same events); the pointer's presses, moves
 // and releases (pointer events: a lost release, a cancel, a lost capture end
@@ -35,7 +36,8 @@
 namespace falvik {
 
 // A canvas on the page and the pixels it shows, presented unscaled at the
-// next display refresh after they change.
+// next display refresh after they change (the page shrinks the canvas where
+// the core shrinks the window).
 class WebWindow final : public FormWindow {
 public:
     // Makes a hidden canvas of width x height; cssClass styles it.
@@ -57,6 +59,9 @@ public:
     void Invalidate() override;
     void PresentNow() override;
     void Hide() override;
+
+protected:
+    void ShowShrink() override;
 
 private:
     static int OnAnimationFrame(double time, void* window);

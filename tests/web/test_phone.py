@@ -63,6 +63,7 @@ class Screen:
 
 PHONE = Screen("phone, portrait", 390, 844, 3, True)
 PHONE_LYING = Screen("phone, landscape", 844, 390, 3, True)
+FOLDED_LYING = Screen("folded phone, lying", 653, 280, 3, True)
 TABLET = Screen("tablet", 820, 1180, 2, True)
 
 
@@ -250,7 +251,7 @@ class EveryPhoneTest(PhoneTest):
     """The controls on the sizes real phones and tablets have, standing and
     lying: every one whole on the screen with its label inside its border, at
     least 44 x 44, the page never scrolling sideways, the game whole and clear
-    of them wherever its smallest size fits."""
+    of them, in whole screen pixels wherever its smallest size fits."""
 
     DEVICES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667, 2),
                (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
@@ -277,8 +278,14 @@ class EveryPhoneTest(PhoneTest):
                         self.assertGreaterEqual(box[2] - box[0], 44, label)
                         self.assertGreaterEqual(box[3] - box[1], 44, label)
                         self.assertFalse(overlap(game, box), label)
-                    if h >= 282 + 2 * 52:  # size 1 and a row of buttons fit the height
-                        self.assertTrue(inside(game, self.box("#area")), game)
+                    area = self.box("#area")
+                    self.assertTrue(inside(game, area), (game, area))
+                    # Size 1 (204 x 282) fits: its pixels are whole screen
+                    # pixels; only where it does not may it be shrunk.
+                    pixel = max(1, math.floor(ratio)) / ratio
+                    if 204 * pixel <= area[2] - area[0] and 282 * pixel <= area[3] - area[1]:
+                        width = browser.evaluate("document.querySelector('canvas.form').width")
+                        self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=1 / 32)
 
 
 class TouchTest(PhoneTest):
@@ -536,6 +543,7 @@ class WholeTest(PhoneTest):
         # while the help is open: both step in, the game down to 1.5.
         for screen, width, open_help, smaller in (
                 (PHONE, 304, lambda: self.tap_button("Помощь"), None),
+                (FOLDED_LYING, 204, lambda: self.tap_button("Помощь"), None),  # 282 high: shrunk
                 (DESKTOP, 504, lambda: self.press("F1"), Screen("smaller", 600, 500, 1, False))):
             with self.subTest(screen.name), screen:
                 self.open_page()
@@ -554,7 +562,7 @@ class WholeTest(PhoneTest):
     def test_the_browsers_visible_area_shrinking_keeps_the_game_in_view(self):
         # The browser's visual viewport made smaller than the page, as its
         # bars or a pinch do (260 x 562 CSS pixels here): the game steps down
-        # from 304 wide and moves into it.
+        # from 304 wide and moves into it; the help, 276 wide, is shrunk.
         with PHONE:
             self.open_page()
             self.comes_whole(304)
@@ -563,6 +571,10 @@ class WholeTest(PhoneTest):
                 self.assertTrue(self.shows(
                     lambda: browser.evaluate("visualViewport.scale") == 1.5))
                 self.comes_whole(204)
+                browser.key("F1")
+                self.assertTrue(browser.wait_until(
+                    "document.querySelector('canvas.message') !== null"))
+                self.comes_whole(204, "canvas.message")
             finally:
                 browser.send("Emulation.setPageScaleFactor", pageScaleFactor=1)
 

@@ -1,10 +1,12 @@
 // The page's pixels and the game's. One game pixel is a whole number of the
 // screen's pixels, k = the largest whole number not above devicePixelRatio,
 // at least 1: never a fraction, which would repeat some rows and columns
-// and not others. Every conversion between the page's CSS pixels and the
-// game's is here: the canvases' size and place (page.css scales their game
-// pixels by --game-scale), the area the game may use and its changes, and
-// the pointer.
+// and not others; only a window the game shrinks to show it whole, where
+// even its smallest size does not fit, has smaller ones (its --shrink,
+// page.css). Every conversion between the page's CSS pixels and the game's
+// is here: the canvases' size and place (page.css scales their game pixels
+// by --game-scale), the area the game may use and its changes, and the
+// pointer.
 'use strict';
 
 window.falvikPixels = (function () {
