@@ -5,7 +5,7 @@
 set(page ${PROJECT_BINARY_DIR}/page)
 set_target_properties(falvik PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
 set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
-set(inlined_sources page.css pixels.js touch.js page.js)
+set(inlined_sources page.css pixels.js touch.js legend.js page.js)
 list(TRANSFORM inlined_sources PREPEND ${page_dir}/)
 add_custom_command(OUTPUT ${page}/index.html
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${page_dir}/index.html -DDIRECTORY=${page_dir}

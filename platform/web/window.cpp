@@ -19,7 +19,10 @@ EM_JS(void, CreateCanvas, (const char* id, const char* cssClass), {
 
 EM_JS(void, RemoveCanvas, (const char* id), {
     const canvas = document.getElementById(UTF8ToString(id));
-    if (canvas) canvas.remove();
+    if (!canvas) return;
+    canvas.hidden = true;
+    canvas.dispatchEvent(new Event('falvik-placed', {bubbles: true}));
+    canvas.remove();
 });
 
 // The canvas holds the pixels one to one; its size and place on the page are
@@ -34,13 +37,15 @@ EM_JS(void, SizeCanvas, (const char* id, int width, int height), {
 });
 
 // Where it lies, the factor it is shrunk by (the page scales it), whether it
-// is shown.
+// is shown. The page hears of it (an event "falvik-placed" from the canvas),
+// for what it shows beside a window (page/legend.js).
 EM_JS(void, PlaceCanvas, (const char* id, int x, int y, double shrink, bool shown), {
     const canvas = document.getElementById(UTF8ToString(id));
     canvas.style.setProperty('--x', x);
     canvas.style.setProperty('--y', y);
     canvas.style.setProperty('--shrink', shrink);
     canvas.hidden = !shown;
+    canvas.dispatchEvent(new Event('falvik-placed', {bubbles: true}));
 });
 
 EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height), {

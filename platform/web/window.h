@@ -6,9 +6,10 @@
 // What the browser backend provides: a window is a <canvas> placed on the
 // page (the desktop), its pixels presented unscaled at the next display
 // refresh, each a whole number of screen pixels (page/pixels.js), or scaled
-// down by the page where the core shrinks the window to show it whole; keys from
-// the page's keyboard events (and from the touch controls, page/touch.js,
-// which send the same events); the pointer's presses, moves
+// down by the page where the core shrinks the window to show it whole; the
+// page told when a window is placed, shown or gone; keys from the page's
+// keyboard events (and from the touch controls, page/touch.js, which send
+// the same events); the pointer's presses, moves
 // and releases (pointer events: a lost release, a cancel, a lost capture end
 // a drag), by which the application drags the game and clicks the message
 // box's button; the fingers on the game's canvases, whose gestures are the

@@ -63,6 +63,7 @@ class Screen:
 
 PHONE = Screen("phone, portrait", 390, 844, 3, True)
 PHONE_LYING = Screen("phone, landscape", 844, 390, 3, True)
+FOLDED = Screen("folded phone", 280, 653, 3, True)
 FOLDED_LYING = Screen("folded phone, lying", 653, 280, 3, True)
 TABLET = Screen("tablet", 820, 1180, 2, True)
 
@@ -558,6 +559,29 @@ class WholeTest(PhoneTest):
                     smaller.__enter__()
                     self.comes_whole(304)
                     self.comes_whole(304, "canvas.message")
+
+    def test_on_a_touch_screen_a_legend_of_the_fingers_lies_beside_the_help(self):
+        shown = "document.getElementById('legend').getClientRects().length > 0"
+        for screen in (FOLDED, FOLDED_LYING, DESKTOP):
+            with self.subTest(screen.name), screen:
+                self.open_page()
+                browser.key("F1")
+                self.assertTrue(browser.wait_until(
+                    "document.querySelector('canvas.message:not([hidden])') !== null"))
+                if not screen.touch:
+                    self.assertFalse(browser.evaluate(shown), "a legend on a desktop")
+                    continue
+                self.assertTrue(browser.wait_until(shown))
+                self.assertIn("Касание — повернуть",
+                              browser.evaluate("document.getElementById('legend').innerText"))
+                legend, help = self.box("#legend"), self.box("canvas.message")
+                self.assertTrue(inside(legend, (0, 0, screen.width, screen.height)), legend)
+                self.assertFalse(overlap(legend, help), (legend, help))
+                left, _, right, bottom = help
+                self.tap((left + right) / 2, bottom - 12 - 23 / 2)  # its OK
+                self.assertTrue(browser.wait_until(
+                    "document.querySelector('canvas.message') === null"))
+                self.assertFalse(browser.evaluate(shown), "the legend outlived the help")
 
     def test_the_browsers_visible_area_shrinking_keeps_the_game_in_view(self):
         # The browser's visual viewport made smaller than the page, as its
