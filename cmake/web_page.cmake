@@ -5,6 +5,18 @@
 set(page ${PROJECT_BINARY_DIR}/page)
 set_target_properties(falvik PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
 set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
+
+# The script and the WebAssembly carry one build identity, stamped into both
+# once they are linked: the page refuses a pair of two builds.
+set(build_identity ${PROJECT_SOURCE_DIR}/platform/web/build_identity.js)
+target_link_options(falvik PRIVATE --pre-js=${build_identity})
+set_property(TARGET falvik APPEND PROPERTY LINK_DEPENDS ${build_identity})
+find_program(FALVIK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(TARGET falvik POST_BUILD
+    COMMAND ${FALVIK_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/stamp_build.py ${page}/falvik.js
+            ${page}/falvik.wasm
+    COMMENT "Stamping the game's script and WebAssembly with their build")
+
 set(inlined_sources page.css pixels.js touch.js page.js)
 list(TRANSFORM inlined_sources PREPEND ${page_dir}/)
 add_custom_command(OUTPUT ${page}/index.html

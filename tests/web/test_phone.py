@@ -921,17 +921,60 @@ class OfflineTest(CopyTest):
         self.assertIn("maskable", [i["purpose"] for i in manifest["icons"]])
 
 
-class BrokenPageTest(CopyTest):
-    def test_a_missing_or_corrupt_webassembly_is_named_in_one_russian_line(self):
-        def truncate(page):
-            path = os.path.join(page, "falvik.wasm")
-            with open(path, "r+b") as file:
-                file.truncate(os.path.getsize(path) // 2)
+def leb128(data, offset):
+    """An unsigned number as WebAssembly encodes it, and the offset after it."""
+    number = shift = 0
+    while True:
+        byte = data[offset]
+        offset += 1
+        number |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return number, offset
 
+
+def restamp(page):
+    """The page's WebAssembly as another build of the same size would carry
+    it: its build's identity (the custom section "falvik-build") changed."""
+    path = os.path.join(page, "falvik.wasm")
+    with open(path, "rb") as file:
+        wasm = bytearray(file.read())
+    offset = 8  # past the magic number and version
+    while offset < len(wasm):
+        kind = wasm[offset]
+        size, content = leb128(wasm, offset + 1)
+        if kind == 0:
+            length, name = leb128(wasm, content)
+            if wasm[name:name + length] == b"falvik-build":
+                stamp = slice(name + length, content + size)
+                wasm[stamp] = bytes(wasm[stamp]).translate(
+                    bytes.maketrans(b"0123456789abcdef", b"123456789abcdef0"))
+                with open(path, "wb") as file:
+                    file.write(wasm)
+                return
+        offset = content + size
+    raise AssertionError("falvik.wasm carries no build")
+
+
+def cut_in_half(name):
+    def change(page):
+        path = os.path.join(page, name)
+        with open(path, "r+b") as file:
+            file.truncate(os.path.getsize(path) // 2)
+    return change
+
+
+class BrokenPageTest(CopyTest):
+    def test_a_missing_corrupt_or_mismatched_file_is_named_in_one_russian_line(self):
         cases = [
             ("missing", lambda page: os.remove(os.path.join(page, "falvik.wasm")),
              "Не удалось загрузить игру (falvik.wasm)."),
-            ("corrupt", truncate, "Игра не запускается: файл falvik.wasm повреждён."),
+            ("corrupt", cut_in_half("falvik.wasm"),
+             "Игра не запускается: файл falvik.wasm повреждён."),
+            ("of another build", restamp,
+             "Игра не запускается: falvik.js и falvik.wasm от разных версий."),
+            ("script cut short", cut_in_half("falvik.js"),
+             "Игра не запускается: файл falvik.js повреждён."),
         ]
         for name, change, line in cases:
             with self.subTest(name), PHONE:
@@ -943,6 +986,9 @@ class BrokenPageTest(CopyTest):
                 self.assertEqual(browser.evaluate(
                     "document.getElementById('notice').textContent"), line)
                 self.assertEqual(self.buttons(), [], "dead controls")
+                self.assertIn("error", [e["params"]["type"] for e in browser.events
+                                        if e["method"] == "Runtime.consoleAPICalled"],
+                              "no details in the console")
 
 
 if __name__ == "__main__":
