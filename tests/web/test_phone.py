@@ -162,6 +162,7 @@ class ScreensTest(PhoneTest):
         (PHONE, 304),  # size 1.5: 2 would be 404 wide
         (PHONE_LYING, 204),  # 1.5 would be 422 high
         (TABLET, 704),  # 3.5
+        (Screen("desktop zoomed out to 75 %", 1000, 800, 0.75, False), 204),
         (Screen("desktop at 100 %", 1000, 800, 1, False), 204),
         (Screen("desktop at 125 %", 1000, 800, 1.25, False), 204),
         (Screen("desktop at 150 %", 1000, 800, 1.5, False), 204),
