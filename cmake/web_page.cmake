@@ -31,17 +31,9 @@ foreach(icon ${FALVIK_PAGE_ICONS})
     list(APPEND page_files ${name})
 endforeach()
 
-# The worker's cache is named for the version and a digest of the files it
-# keeps: any new build of the page is a new worker, which takes the new files
-# and deletes the old cache.
-list(TRANSFORM page_files PREPEND ${page}/ OUTPUT_VARIABLE page_paths)
-list(JOIN page_files "," files_argument)
-add_custom_command(OUTPUT ${page}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DVERSION=${PROJECT_VERSION}
-            -DFILES=${files_argument} -DTEMPLATE=${PROJECT_SOURCE_DIR}/platform/web/page/sw.js.in
-            -P ${PROJECT_SOURCE_DIR}/cmake/write_service_worker.cmake
-    DEPENDS falvik icons ${page_paths} platform/web/page/sw.js.in cmake/write_service_worker.cmake
-    COMMENT "Writing the page's service worker")
+include(${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake)
+falvik_service_worker(PAGE ${page} VERSION ${PROJECT_VERSION} FILES ${page_files}
+    AFTER falvik icons)
 
 set(zip ${PROJECT_BINARY_DIR}/falvik-web-${PROJECT_VERSION}.zip)
 add_custom_command(OUTPUT ${zip}
