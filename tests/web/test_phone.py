@@ -25,12 +25,10 @@ from PIL import Image, ImageChops
 from devtools import Chromium
 from frame import Frame
 from page_server import PageServer, serve_the_page_to, stop_both
+from phone_checks import (COMMANDS, PAD, PHONES, box, buttons, check_every_control_fits,
+                          inside, overlap)
 
 BACKGROUND = (0x30, 0x30, 0x30)
-# No «Выход»: a phone closes a page its own way, and a stray touch never
-# ends a game.
-COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше"]
-PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
 def setUpModule():
@@ -76,18 +74,10 @@ class PhoneTest(unittest.TestCase):
         )
 
     def box(self, selector="canvas.form"):
-        """An element's box on the page in CSS pixels: left, top, right, bottom."""
-        return browser.evaluate(
-            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-            " return [r.left, r.top, r.right, r.bottom]; })()" % json.dumps(selector))
+        return box(browser, selector)
 
     def buttons(self):
-        """The visible touch buttons: label, aria-label and box."""
-        return browser.evaluate(
-            "[...document.querySelectorAll('#touch button')].filter(b => b.offsetParent)"
-            ".map(b => { const r = b.getBoundingClientRect();"
-            " return [b.textContent, b.getAttribute('aria-label'),"
-            " [r.left, r.top, r.right, r.bottom]]; })")
+        return buttons(browser)
 
     def canvas_image(self, selector="canvas.form"):
         width, height, rgba = browser.canvas_rgba(selector)
@@ -145,15 +135,6 @@ class PhoneTest(unittest.TestCase):
     def tap_button(self, label, hold=0.0):
         left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == label)
         self.tap((left + right) / 2, (top + bottom) / 2, hold)
-
-
-def inside(inner, outer):
-    return (inner[0] >= outer[0] and inner[1] >= outer[1]
-            and inner[2] <= outer[2] and inner[3] <= outer[3])
-
-
-def overlap(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
 class ScreensTest(PhoneTest):
@@ -249,37 +230,14 @@ class ScreensTest(PhoneTest):
 
 class EveryPhoneTest(PhoneTest):
     """The controls on the sizes real phones and tablets have, standing and
-    lying: every one whole on the screen with its label inside its border, at
-    least 44 x 44, the page never scrolling sideways, the game whole and clear
-    of them wherever its smallest size fits."""
-
-    DEVICES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667, 2),
-               (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
-               (820, 1180, 2), (1024, 1366, 2)]
+    lying (phone_checks.py)."""
 
     def test_every_control_fits_every_phone_standing_and_lying(self):
-        for width, height, ratio in self.DEVICES:
+        for width, height, ratio in PHONES:
             for w, h in ((width, height), (height, width)):
                 with self.subTest("%d x %d" % (w, h)), Screen("", w, h, ratio, True):
                     self.open_page()
-                    labels = browser.evaluate(
-                        "[...document.querySelectorAll('#touch button')]"
-                        ".filter(b => b.offsetParent).map(b => [b.getAttribute('aria-label'),"
-                        " b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight])")
-                    self.assertEqual(sorted(l for l, _ in labels), sorted(PAD + COMMANDS))
-                    self.assertEqual([l for l, fits in labels if not fits], [],
-                                     "labels past their borders")
-                    self.assertLessEqual(
-                        browser.evaluate("document.documentElement.scrollWidth"), w,
-                        "the page scrolls sideways")
-                    game = self.box()
-                    for _, label, box in self.buttons():
-                        self.assertTrue(inside(box, (0, 0, w, h)), (label, box))
-                        self.assertGreaterEqual(box[2] - box[0], 44, label)
-                        self.assertGreaterEqual(box[3] - box[1], 44, label)
-                        self.assertFalse(overlap(game, box), label)
-                    if h >= 282 + 2 * 52:  # size 1 and a row of buttons fit the height
-                        self.assertTrue(inside(game, self.box("#area")), game)
+                    check_every_control_fits(self, browser, w, h)
 
 
 class TouchTest(PhoneTest):
