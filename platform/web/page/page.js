@@ -1,7 +1,8 @@
-// The page around the game: it checks that the browser can run it, hands the
-// game the settings of its address, says when the game has ended or could not
-// start, offers to play again after the game was closed, and keeps the
-// page's files for playing without a network (sw.js).
+// The page around the game: it checks that the browser can run it and that
+// the game's files belong together, hands the game the settings of its
+// address, says when the game has ended or could not start, offers to play
+// again after the game was closed, and keeps the page's files for playing
+// without a network (sw.js).
 'use strict';
 
 (function () {
