@@ -923,6 +923,17 @@ def cut_in_half(name):
     return change
 
 
+def refuse_memory(page):
+    """The page as a browser short of memory runs it: no WebAssembly instance
+    can be made."""
+    path = os.path.join(page, "index.html")
+    with open(path) as file:
+        html = file.read()
+    with open(path, "w") as file:
+        file.write(html.replace("<head>", "<head><script>WebAssembly.instantiate = () =>"
+                                " Promise.reject(new RangeError('out of memory'));</script>", 1))
+
+
 class BrokenPageTest(CopyTest):
     def test_a_missing_corrupt_or_mismatched_file_is_named_in_one_russian_line(self):
         cases = [
@@ -934,6 +945,8 @@ class BrokenPageTest(CopyTest):
              "Игра не запускается: falvik.js и falvik.wasm от разных версий."),
             ("script cut short", cut_in_half("falvik.js"),
              "Игра не запускается: файл falvik.js повреждён."),
+            ("no memory", refuse_memory,
+             "Игра не запускается: не удалось запустить falvik.wasm."),
         ]
         for name, change, line in cases:
             with self.subTest(name), PHONE:
