@@ -5,6 +5,18 @@
 set(page ${PROJECT_BINARY_DIR}/page)
 set_target_properties(falvik PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
 set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
+
+# The script and the WebAssembly carry one build identity, stamped into both
+# once they are linked: the page refuses a pair of two builds.
+set(build_identity ${PROJECT_SOURCE_DIR}/platform/web/build_identity.js)
+target_link_options(falvik PRIVATE --pre-js=${build_identity})
+set_property(TARGET falvik APPEND PROPERTY LINK_DEPENDS ${build_identity})
+find_program(FALVIK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(TARGET falvik POST_BUILD
+    COMMAND ${FALVIK_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/stamp_build.py ${page}/falvik.js
+            ${page}/falvik.wasm
+    COMMENT "Stamping the game's script and WebAssembly with their build")
+
 set(inlined_sources page.css pixels.js touch.js legend.js page.js)
 list(TRANSFORM inlined_sources PREPEND ${page_dir}/)
 add_custom_command(OUTPUT ${page}/index.html
@@ -19,17 +31,9 @@ foreach(icon ${FALVIK_PAGE_ICONS})
     list(APPEND page_files ${name})
 endforeach()
 
-# The worker's cache is named for the version and a digest of the files it
-# keeps: any new build of the page is a new worker, which takes the new files
-# and deletes the old cache.
-list(TRANSFORM page_files PREPEND ${page}/ OUTPUT_VARIABLE page_paths)
-list(JOIN page_files "," files_argument)
-add_custom_command(OUTPUT ${page}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DVERSION=${PROJECT_VERSION}
-            -DFILES=${files_argument} -DTEMPLATE=${PROJECT_SOURCE_DIR}/platform/web/page/sw.js.in
-            -P ${PROJECT_SOURCE_DIR}/cmake/write_service_worker.cmake
-    DEPENDS falvik icons ${page_paths} platform/web/page/sw.js.in cmake/write_service_worker.cmake
-    COMMENT "Writing the page's service worker")
+include(${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake)
+falvik_service_worker(PAGE ${page} VERSION ${PROJECT_VERSION} FILES ${page_files}
+    AFTER falvik icons)
 
 set(zip ${PROJECT_BINARY_DIR}/falvik-web-${PROJECT_VERSION}.zip)
 add_custom_command(OUTPUT ${zip}

@@ -25,12 +25,10 @@ from PIL import Image, ImageChops
 from devtools import Chromium
 from frame import Frame
 from page_server import PageServer, serve_the_page_to, stop_both
+from phone_checks import (COMMANDS, PAD, PHONES, box, buttons, check_every_control_fits,
+                          inside, overlap)
 
 BACKGROUND = (0x30, 0x30, 0x30)
-# No «Выход»: a phone closes a page its own way, and a stray touch never
-# ends a game.
-COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше"]
-PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
 
 
 def setUpModule():
@@ -78,18 +76,10 @@ class PhoneTest(unittest.TestCase):
         )
 
     def box(self, selector="canvas.form"):
-        """An element's box on the page in CSS pixels: left, top, right, bottom."""
-        return browser.evaluate(
-            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-            " return [r.left, r.top, r.right, r.bottom]; })()" % json.dumps(selector))
+        return box(browser, selector)
 
     def buttons(self):
-        """The visible touch buttons: label, aria-label and box."""
-        return browser.evaluate(
-            "[...document.querySelectorAll('#touch button')].filter(b => b.offsetParent)"
-            ".map(b => { const r = b.getBoundingClientRect();"
-            " return [b.textContent, b.getAttribute('aria-label'),"
-            " [r.left, r.top, r.right, r.bottom]]; })")
+        return buttons(browser)
 
     def canvas_image(self, selector="canvas.form"):
         width, height, rgba = browser.canvas_rgba(selector)
@@ -149,21 +139,13 @@ class PhoneTest(unittest.TestCase):
         self.tap((left + right) / 2, (top + bottom) / 2, hold)
 
 
-def inside(inner, outer):
-    return (inner[0] >= outer[0] and inner[1] >= outer[1]
-            and inner[2] <= outer[2] and inner[3] <= outer[3])
-
-
-def overlap(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
-
-
 class ScreensTest(PhoneTest):
     # The screen, and the game's start size there (its window's width).
     CASES = [
         (PHONE, 304),  # size 1.5: 2 would be 404 wide
         (PHONE_LYING, 204),  # 1.5 would be 422 high
         (TABLET, 704),  # 3.5
+        (Screen("desktop zoomed out to 75 %", 1000, 800, 0.75, False), 204),
         (Screen("desktop at 100 %", 1000, 800, 1, False), 204),
         (Screen("desktop at 125 %", 1000, 800, 1.25, False), 204),
         (Screen("desktop at 150 %", 1000, 800, 1.5, False), 204),
@@ -250,43 +232,14 @@ class ScreensTest(PhoneTest):
 
 class EveryPhoneTest(PhoneTest):
     """The controls on the sizes real phones and tablets have, standing and
-    lying: every one whole on the screen with its label inside its border, at
-    least 44 x 44, the page never scrolling sideways, the game whole and clear
-    of them, in whole screen pixels wherever its smallest size fits."""
-
-    DEVICES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667, 2),
-               (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
-               (820, 1180, 2), (1024, 1366, 2)]
+    lying (phone_checks.py)."""
 
     def test_every_control_fits_every_phone_standing_and_lying(self):
-        for width, height, ratio in self.DEVICES:
+        for width, height, ratio in PHONES:
             for w, h in ((width, height), (height, width)):
                 with self.subTest("%d x %d" % (w, h)), Screen("", w, h, ratio, True):
                     self.open_page()
-                    labels = browser.evaluate(
-                        "[...document.querySelectorAll('#touch button')]"
-                        ".filter(b => b.offsetParent).map(b => [b.getAttribute('aria-label'),"
-                        " b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight])")
-                    self.assertEqual(sorted(l for l, _ in labels), sorted(PAD + COMMANDS))
-                    self.assertEqual([l for l, fits in labels if not fits], [],
-                                     "labels past their borders")
-                    self.assertLessEqual(
-                        browser.evaluate("document.documentElement.scrollWidth"), w,
-                        "the page scrolls sideways")
-                    game = self.box()
-                    for _, label, box in self.buttons():
-                        self.assertTrue(inside(box, (0, 0, w, h)), (label, box))
-                        self.assertGreaterEqual(box[2] - box[0], 44, label)
-                        self.assertGreaterEqual(box[3] - box[1], 44, label)
-                        self.assertFalse(overlap(game, box), label)
-                    area = self.box("#area")
-                    self.assertTrue(inside(game, area), (game, area))
-                    # Size 1 (204 x 282) fits: its pixels are whole screen
-                    # pixels; only where it does not may it be shrunk.
-                    pixel = max(1, math.floor(ratio)) / ratio
-                    if 204 * pixel <= area[2] - area[0] and 282 * pixel <= area[3] - area[1]:
-                        width = browser.evaluate("document.querySelector('canvas.form').width")
-                        self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=1 / 32)
+                    check_every_control_fits(self, browser, w, h, ratio)
 
 
 class TouchTest(PhoneTest):
@@ -957,17 +910,73 @@ class OfflineTest(CopyTest):
         self.assertIn("maskable", [i["purpose"] for i in manifest["icons"]])
 
 
-class BrokenPageTest(CopyTest):
-    def test_a_missing_or_corrupt_webassembly_is_named_in_one_russian_line(self):
-        def truncate(page):
-            path = os.path.join(page, "falvik.wasm")
-            with open(path, "r+b") as file:
-                file.truncate(os.path.getsize(path) // 2)
+def leb128(data, offset):
+    """An unsigned number as WebAssembly encodes it, and the offset after it."""
+    number = shift = 0
+    while True:
+        byte = data[offset]
+        offset += 1
+        number |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return number, offset
 
+
+def restamp(page):
+    """The page's WebAssembly as another build of the same size would carry
+    it: its build's identity (the custom section "falvik-build") changed."""
+    path = os.path.join(page, "falvik.wasm")
+    with open(path, "rb") as file:
+        wasm = bytearray(file.read())
+    offset = 8  # past the magic number and version
+    while offset < len(wasm):
+        kind = wasm[offset]
+        size, content = leb128(wasm, offset + 1)
+        if kind == 0:
+            length, name = leb128(wasm, content)
+            if wasm[name:name + length] == b"falvik-build":
+                stamp = slice(name + length, content + size)
+                wasm[stamp] = bytes(wasm[stamp]).translate(
+                    bytes.maketrans(b"0123456789abcdef", b"123456789abcdef0"))
+                with open(path, "wb") as file:
+                    file.write(wasm)
+                return
+        offset = content + size
+    raise AssertionError("falvik.wasm carries no build")
+
+
+def cut_in_half(name):
+    def change(page):
+        path = os.path.join(page, name)
+        with open(path, "r+b") as file:
+            file.truncate(os.path.getsize(path) // 2)
+    return change
+
+
+def refuse_memory(page):
+    """The page as a browser short of memory runs it: no WebAssembly instance
+    can be made."""
+    path = os.path.join(page, "index.html")
+    with open(path) as file:
+        html = file.read()
+    with open(path, "w") as file:
+        file.write(html.replace("<head>", "<head><script>WebAssembly.instantiate = () =>"
+                                " Promise.reject(new RangeError('out of memory'));</script>", 1))
+
+
+class BrokenPageTest(CopyTest):
+    def test_a_missing_corrupt_or_mismatched_file_is_named_in_one_russian_line(self):
         cases = [
             ("missing", lambda page: os.remove(os.path.join(page, "falvik.wasm")),
              "Не удалось загрузить игру (falvik.wasm)."),
-            ("corrupt", truncate, "Игра не запускается: файл falvik.wasm повреждён."),
+            ("corrupt", cut_in_half("falvik.wasm"),
+             "Игра не запускается: файл falvik.wasm повреждён."),
+            ("of another build", restamp,
+             "Игра не запускается: falvik.js и falvik.wasm от разных версий."),
+            ("script cut short", cut_in_half("falvik.js"),
+             "Игра не запускается: файл falvik.js повреждён."),
+            ("no memory", refuse_memory,
+             "Игра не запускается: не удалось запустить falvik.wasm."),
         ]
         for name, change, line in cases:
             with self.subTest(name), PHONE:
@@ -979,6 +988,9 @@ class BrokenPageTest(CopyTest):
                 self.assertEqual(browser.evaluate(
                     "document.getElementById('notice').textContent"), line)
                 self.assertEqual(self.buttons(), [], "dead controls")
+                self.assertIn("error", [e["params"]["type"] for e in browser.events
+                                        if e["method"] == "Runtime.consoleAPICalled"],
+                              "no details in the console")
 
 
 if __name__ == "__main__":

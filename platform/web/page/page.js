@@ -1,7 +1,8 @@
-// The page around the game: it checks that the browser can run it, hands the
-// game the settings of its address, says when the game has ended or could not
-// start, offers to play again after the game was closed, and keeps the
-// page's files for playing without a network (sw.js).
+// The page around the game: it checks that the browser can run it and that
+// the game's files belong together, hands the game the settings of its
+// address, says when the game has ended or could not start, offers to play
+// again after the game was closed, and keeps the page's files for playing
+// without a network (sw.js).
 'use strict';
 
 (function () {
@@ -24,21 +25,23 @@
         return;
     }
 
+    // A file of the game's that cannot be loaded, compiled or started is named
+    // in one line; the details go to the console. The error goes on, so that
+    // nothing waiting on the file goes on.
+    function fail(text) {
+        return function (error) {
+            console.error(error);
+            say(text);
+            throw error;
+        };
+    }
+
     // The game's WebAssembly, fetched and compiled once: a game played again
-    // after Esc starts from it without loading anything. A file that cannot
-    // be fetched or compiled is named in one line; the details go to the
-    // console.
+    // after Esc starts from it without loading anything.
     let compiled = null;
     function compile() {
         if (compiled !== null) {
             return compiled;
-        }
-        function fail(text) {
-            return function (error) {
-                console.error(error);
-                say(text);
-                throw error;
-            };
         }
         const unloaded = fail('Не удалось загрузить игру (falvik.wasm).');
         // index.html began the download before the style sheet could hold
@@ -59,6 +62,18 @@
         return compiled;
     }
 
+    // A partial upload, or a stale cache in front of the host, can pair
+    // falvik.js with a falvik.wasm of another build, whose imports it does
+    // not provide: both carry their build's identity (cmake/stamp_build.py).
+    function checkBuild(wasm, script) {
+        const stamps = WebAssembly.Module.customSections(wasm, 'falvik-build');
+        const build = stamps.length === 1 ? new TextDecoder().decode(stamps[0]) : 'none';
+        if (build !== script) {
+            fail('Игра не запускается: falvik.js и falvik.wasm от разных версий.')(
+                new Error('falvik.wasm is of build ' + build + ', falvik.js of ' + script));
+        }
+    }
+
     const query = new URLSearchParams(location.search);
     const later = [];
 
@@ -77,8 +92,10 @@
             }],
             instantiateWasm: function (imports, receive) {
                 compile().then(function (wasm) {
-                    return WebAssembly.instantiate(wasm, imports);
-                }).then(receive, function () {});
+                    checkBuild(wasm, module.falvikBuild);
+                    return WebAssembly.instantiate(wasm, imports)
+                        .catch(fail('Игра не запускается: не удалось запустить falvik.wasm.'));
+                }).then(receive, function () {}); // said above
                 return {}; // the exports arrive through receive
             },
             print: function (line) {
@@ -122,7 +139,16 @@
     compile();
     const script = document.createElement('script');
     script.src = 'falvik.js';
-    script.onload = start;
+    script.onload = function () {
+        // A file cut short does not parse, and defines nothing; the browser
+        // has put its error in the console.
+        if (typeof createFalvik !== 'function') {
+            console.error('falvik.js defines no createFalvik');
+            say('Игра не запускается: файл falvik.js повреждён.');
+            return;
+        }
+        start();
+    };
     script.onerror = function () {
         say('Не удалось загрузить игру (falvik.js).');
     };

@@ -1,0 +1,77 @@
+"""What the page must be on a phone or a tablet, whatever the engine: the
+touch controls and the game read from a browser of browser.py, and the
+checks every engine's phone tests share."""
+
+import json
+import math
+
+# No «Выход»: a phone closes a page its own way, and a stray touch never
+# ends a game.
+COMMANDS = ["Новая игра", "Пауза", "Быстрее", "Помощь", "Меньше", "Больше"]
+PAD = ["Повернуть", "Влево", "Вниз", "Вправо"]
+
+# The sizes real phones and tablets have, in CSS pixels, and their
+# device-pixel ratios.
+PHONES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667, 2),
+          (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
+          (820, 1180, 2), (1024, 1366, 2)]
+
+
+def inside(inner, outer):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1]
+            and inner[2] <= outer[2] and inner[3] <= outer[3])
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def box(browser, selector="canvas.form"):
+    """An element's box on the page in CSS pixels: left, top, right, bottom."""
+    return browser.evaluate(
+        "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+        " return [r.left, r.top, r.right, r.bottom]; })()" % json.dumps(selector))
+
+
+def buttons(browser):
+    """The visible touch buttons: label, aria-label and box."""
+    return browser.evaluate(
+        "[...document.querySelectorAll('#touch button')].filter(b => b.offsetParent)"
+        ".map(b => { const r = b.getBoundingClientRect();"
+        " return [b.textContent, b.getAttribute('aria-label'),"
+        " [r.left, r.top, r.right, r.bottom]]; })")
+
+
+def check_every_control_fits(test, browser, width, height, ratio):
+    """On a touch screen of width x height CSS pixels and this device-pixel
+    ratio, the page just opened: every control whole on the screen with its
+    label inside its border, at least 44 x 44, the page never scrolling
+    sideways, the game whole and clear of them; wherever its smallest size
+    fits, the game in whole screen pixels and as large as fits."""
+    labels = browser.evaluate(
+        "[...document.querySelectorAll('#touch button')]"
+        ".filter(b => b.offsetParent).map(b => [b.getAttribute('aria-label'),"
+        " b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight])")
+    test.assertEqual(sorted(l for l, _ in labels), sorted(PAD + COMMANDS))
+    test.assertEqual([l for l, fits in labels if not fits], [], "labels past their borders")
+    test.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width,
+                         "the page scrolls sideways")
+    game = box(browser)
+    for _, label, place in buttons(browser):
+        test.assertTrue(inside(place, (0, 0, width, height)), (label, place))
+        test.assertGreaterEqual(place[2] - place[0], 44, label)
+        test.assertGreaterEqual(place[3] - place[1], 44, label)
+        test.assertFalse(overlap(game, place), label)
+    area = box(browser, "#area")
+    test.assertTrue(inside(game, area), (game, area))
+    # Size 1 (204 x 282) fits: its pixels are whole screen pixels, and the
+    # next size, half a step larger (100 x 140 game pixels more), does not
+    # fit. Only where size 1 does not fit may the game be shrunk.
+    pixel = max(1, math.floor(ratio)) / ratio
+    if 204 * pixel <= area[2] - area[0] and 282 * pixel <= area[3] - area[1]:
+        canvas_width = browser.evaluate("document.querySelector('canvas.form').width")
+        test.assertAlmostEqual(game[2] - game[0], canvas_width * pixel, delta=1 / 32)
+        test.assertFalse(
+            (game[2] - game[0]) + 100 * pixel <= area[2] - area[0]
+            and (game[3] - game[1]) + 140 * pixel <= area[3] - area[1],
+            "the game could be larger: %s in %s" % (game, area))
