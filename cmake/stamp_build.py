@@ -9,6 +9,7 @@ Usage: stamp_build.py SCRIPT WEBASSEMBLY
 """
 
 import hashlib
+import os
 import sys
 
 PLACEHOLDER = b"@FALVIK_BUILD@"
@@ -37,6 +38,11 @@ def main(script_path, wasm_path):
     with open(wasm_path, "rb") as file:
         wasm = file.read()
     if script.count(PLACEHOLDER) != 1:
+        # Unstamped files would look up to date to the next build, which would
+        # then ship a pair the page refuses: they go, and the next build links
+        # them again.
+        os.remove(script_path)
+        os.remove(wasm_path)
         sys.exit("%s: no single %s to stamp" % (script_path, PLACEHOLDER.decode()))
     identity = hashlib.sha256(script + wasm).hexdigest()[:16].encode()
     with open(script_path, "wb") as file:
