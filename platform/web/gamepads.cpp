@@ -14,10 +14,10 @@ WebDesktop* Listening = nullptr;
 
 // clang-format off
 // Reads the connected pads' buttons and left stick at each animation frame,
-// only while one is connected, and hands the changes to falvik_web_pad_event
-// as (kind, pad, control, value): kind 0 a button (control in TPadButton's
-// order, value 1 or 0), 1 an axis (control in TPadAxis's order, value -1..1),
-// 2 the pad's removal.
+// only while one is connected (listened for once the first frame is shown),
+// and hands the changes to falvik_web_pad_event as (kind, pad, control,
+// value): kind 0 a button (control in TPadButton's order, value 1 or 0), 1 an
+// axis (control in TPadAxis's order, value -1..1), 2 the pad's removal.
 EM_JS(void, WatchGamepads, (bool on), {
     const pads = Module.falvikPads || (Module.falvikPads = {stop: null});
     if (pads.stop !== null) {
@@ -78,9 +78,22 @@ EM_JS(void, WatchGamepads, (bool on), {
             frame = 0;
         }
     }
-    addEventListener('gamepadconnected', connected);
-    addEventListener('gamepaddisconnected', disconnected);
+    // Chromium asks its browser process for the pads, and waits, when the
+    // first such listener is added: not before the first frame is shown.
+    let stopped = false;
+    function listen() {
+        if (!stopped) {
+            addEventListener('gamepadconnected', connected);
+            addEventListener('gamepaddisconnected', disconnected);
+        }
+    }
+    if (Module.falvikFirstFrame === undefined && Module.falvikLater) {
+        Module.falvikLater.push(listen);
+    } else {
+        listen();
+    }
     pads.stop = function () {
+        stopped = true;
         removeEventListener('gamepadconnected', connected);
         removeEventListener('gamepaddisconnected', disconnected);
         if (frame !== 0) {

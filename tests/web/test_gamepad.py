@@ -3,7 +3,8 @@
 A scripted pad takes the place of the Gamepad API before the page's own
 script runs (Page.addScriptToEvaluateOnNewDocument): the test connects it,
 plays with its buttons and stick, and disconnects it; it counts how often the
-page reads the pads, which it must not do while none is connected.
+page reads the pads, which it must not do while none is connected, and notes
+when the page began to listen for them: not before its first frame.
 
 Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
 FALVIK_SERVE_WEB, the serving script.
@@ -29,10 +30,20 @@ SCRIPTED_PAD = """(() => {
     }
     window.scriptedPad = {
         reads: 0,
+        listened: null,
         connect() { connected = true; announce('gamepadconnected'); },
         disconnect() { connected = false; announce('gamepaddisconnected'); },
         button(number, down) { pad.buttons[number] = {pressed: down, value: down ? 1 : 0}; },
         axis(number, value) { pad.axes[number] = value; },
+    };
+    // Whether the page listened for pads before or after its first frame.
+    const add = window.addEventListener;
+    window.addEventListener = function (type) {
+        if (type === 'gamepadconnected') {
+            window.scriptedPad.listened =
+                window.Module && Module.falvikFirstFrame !== undefined ? 'after' : 'before';
+        }
+        return add.apply(this, arguments);
     };
     navigator.getGamepads = function () {
         window.scriptedPad.reads += 1;
@@ -87,6 +98,8 @@ class GamepadTest(unittest.TestCase):
         browser.navigate(server.url + "?seed=7")  # its first figure turns into other cells
         self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
         self.assertEqual(self.reads_over_frames(), 0, "pads read with none connected")
+        self.assertEqual(browser.evaluate("scriptedPad.listened"), "after",
+                         "pads listened for before the first frame, which waits for it")
 
         browser.evaluate("scriptedPad.connect()")
         self.tap(START)  # no game yet: a new one
