@@ -444,29 +444,49 @@ TEST_F(DesktopMessageTest, AFingerWorksTheBoxsButtonAndMakesNoKeys) {
 }
 
 // On a touch screen narrower than the box, the box is shown shrunk whole in
-// the usable area, and a finger works its button where it is shown.
+// the usable area, and a finger works its button where it is shown: whether
+// it opened there, or the area narrowed while it was open (the phone turned,
+// a browser's bar shown).
 TEST_F(DesktopMessageTest, OnANarrowTouchScreenTheBoxIsShownShrunkWholeAndItsButtonWorks) {
+    const TRect narrow = Rect(0, 30, 150, 768);
+    struct Case {
+        const char* Name;
+        TRect OpenedOn;
+    };
+    const Case cases[] = {
+        {"opened on the narrow area", narrow},
+        {"narrowed while open", Rect(0, 30, 1024, 768)},
+    };
     Desktop->IsTouchScreen = true;
-    Desktop->UsableArea = Rect(0, 30, 150, 768);
-    TRect shown;
-    double shrink = 0;
-    EXPECT_TRUE(ShowMessageWhile([&] {
-        shown = Box().ClientArea();
-        shrink = Box().Shrink();
-        const TPoint middle = ButtonMiddle();
-        const TPoint corner = Box().Position();
-        const TPoint onButton{corner.X + static_cast<int>((middle.X - corner.X) * shrink),
-                              corner.Y + static_cast<int>((middle.Y - corner.Y) * shrink)};
-        Desktop->TouchDown(0, onButton);
-        Desktop->TouchUp(0, onButton);
-    })) << "the tap on the button as shown did not close the box";
     TBitmap drawn;
     DrawMessageBox(drawn, Text);
-    EXPECT_EQ(shrink, 150.0 / drawn.Width());
-    EXPECT_EQ(shown.Left, 0);
-    EXPECT_EQ(shown.Right, 150);
-    EXPECT_GE(shown.Top, 30);
-    EXPECT_LE(shown.Bottom, 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Desktop->UsableArea = c.OpenedOn;
+        Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+        Deliver();
+        TRect shown;
+        double shrink = 0;
+        EXPECT_TRUE(ShowMessageWhile([&] {
+            Desktop->UsableArea = narrow;
+            Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+            Desktop->Post([&](TApplication&) {
+                shown = Box().ClientArea();
+                shrink = Box().Shrink();
+                const TPoint middle = ButtonMiddle();
+                const TPoint corner = Box().Position();
+                const TPoint onButton{corner.X + static_cast<int>((middle.X - corner.X) * shrink),
+                                      corner.Y + static_cast<int>((middle.Y - corner.Y) * shrink)};
+                Desktop->TouchDown(0, onButton);
+                Desktop->TouchUp(0, onButton);
+            });
+        })) << "the tap on the button as shown did not close the box";
+        EXPECT_EQ(shrink, 150.0 / drawn.Width());
+        EXPECT_EQ(shown.Left, 0);
+        EXPECT_EQ(shown.Right, 150);
+        EXPECT_GE(shown.Top, 30);
+        EXPECT_LE(shown.Bottom, 768);
+    }
 }
 
 // With the game dragged partly off the screen, the box centred on it would
