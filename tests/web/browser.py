@@ -70,6 +70,23 @@ class Browser:
             time.sleep(0.02)
         return False
 
+    def first_frame_shown(self, limit=10.0):
+        """Waits until the game's first frame is on the screen: drawn, and the
+        browser's frames after it painted. A pointer pressed before that has
+        its capture taken away by Chromium at its next move, which ends the
+        drag the press began. False if no first frame came."""
+        return self.wait_until("window.Module && Module.falvikFirstFrame !== undefined",
+                               limit) and self.frames_painted()
+
+    def frames_painted(self):
+        """Waits for the browser's next two animation frames, and returns
+        True. What the game heard before it has been played by then, and
+        drawn: the game plays an event as soon as its handler has returned,
+        and draws its window at the next animation frame."""
+        return self.evaluate("new Promise(painted => requestAnimationFrame(() =>"
+                             " requestAnimationFrame(() => painted(true))))",
+                             await_promise=True)
+
     def shows(self, check, limit=3.0):
         """Polls the game's frame until check(Frame) holds; False if it never did."""
         deadline = time.monotonic() + limit

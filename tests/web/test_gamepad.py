@@ -96,7 +96,7 @@ class GamepadTest(unittest.TestCase):
 
     def test_a_pad_connected_plays_and_one_disconnected_is_no_longer_read(self):
         browser.navigate(server.url + "?seed=7")  # its first figure turns into other cells
-        self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
+        self.assertTrue(browser.first_frame_shown())
         self.assertEqual(self.reads_over_frames(), 0, "pads read with none connected")
         self.assertEqual(browser.evaluate("scriptedPad.listened"), "after",
                          "pads listened for before the first frame, which waits for it")

@@ -72,7 +72,7 @@ class PageTest(unittest.TestCase):
         self.browser.forget_kept_game()
         self.browser.navigate(self.server.url + query)
         self.assertTrue(
-            self.browser.wait_until("Module.falvikFirstFrame !== undefined"),
+            self.browser.first_frame_shown(),
             "no first frame: %s" % self.browser.evaluate("Module.falvikErrors"),
         )
 

@@ -71,7 +71,7 @@ class PhoneTest(unittest.TestCase):
         browser.forget_kept_game()
         browser.navigate((url or server.url) + query)
         self.assertTrue(
-            browser.wait_until("window.Module && Module.falvikFirstFrame !== undefined"),
+            browser.first_frame_shown(),
             "no first frame: %s" % browser.evaluate("document.body.innerText"),
         )
 
@@ -713,7 +713,7 @@ class PageTest(PhoneTest):
         left, top, right, bottom = self.box("#again")
         browser.mouse("mousePressed", (left + right) / 2, (top + bottom) / 2, buttons=1)
         browser.mouse("mouseReleased", (left + right) / 2, (top + bottom) / 2)
-        self.assertTrue(browser.wait_until("Module.falvikFirstFrame !== undefined"))
+        self.assertTrue(browser.first_frame_shown())
         self.assertTrue(browser.evaluate("samePage && document.getElementById('notice').hidden"
                                          " && document.getElementById('again').hidden"))
         browser.key("F2")

@@ -38,9 +38,8 @@ class EveryPhoneTest(unittest.TestCase):
                                  viewport={"width": w, "height": h}, devicePixelRatio=ratio)
                     browser.forget_kept_game()
                     browser.navigate(server.url)
-                    self.assertTrue(browser.wait_until(
-                        "window.Module && Module.falvikFirstFrame !== undefined"),
-                        browser.evaluate("document.body.innerText"))
+                    self.assertTrue(browser.first_frame_shown(),
+                                    browser.evaluate("document.body.innerText"))
                     self.assertEqual(browser.evaluate(
                         "[innerWidth, innerHeight, devicePixelRatio,"
                         " matchMedia('(pointer: coarse)').matches]"), [w, h, ratio, True],

@@ -45,7 +45,7 @@ class KeptGameTest(unittest.TestCase):
     def open_page(self, url=None):
         browser.navigate((url or server.url) + GAME)
         self.assertTrue(
-            browser.wait_until("window.Module && Module.falvikFirstFrame !== undefined"),
+            browser.first_frame_shown(),
             "no first frame: %s" % browser.evaluate("document.body.innerText"))
 
     def frame(self):
