@@ -120,6 +120,29 @@ class GamepadTest(unittest.TestCase):
         browser.evaluate("scriptedPad.disconnect()")
         self.assertEqual(self.reads_over_frames(), 0, "pads read after the last one went")
 
+    def test_a_pad_unplugged_while_holding_left_lets_it_go(self):
+        browser.navigate(server.url + "?seed=7")
+        self.assertTrue(browser.first_frame_shown())
+        browser.evaluate("scriptedPad.connect()")
+        self.tap(START)  # a new game
+        self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
+        self.tap(START)  # paused: the figure moves only as the pad says
+        start = self.frame().filled_cells()
+        # ← held, and the pad pulled out as soon as the page has read it,
+        # long before the held arrow would repeat.
+        browser.evaluate("(async () => { const before = scriptedPad.reads;"
+                         " scriptedPad.button(%d, true);"
+                         " while (scriptedPad.reads === before)"
+                         " await new Promise(requestAnimationFrame);"
+                         " scriptedPad.disconnect(); })()" % DPAD_LEFT, await_promise=True)
+        # Resumed, the figure falls two rows by the game's own clock, in
+        # which a held ← would have repeated many times: it stays one column
+        # left of where it began.
+        browser.key("F3")
+        self.assertTrue(self.shows(
+            lambda f: f.filled_cells() == {(c - 1, r + 2) for c, r in start}, 5),
+            self.frame().filled_cells())
+
 
 if __name__ == "__main__":
     unittest.main()
