@@ -517,9 +517,23 @@ class WholeTest(PhoneTest):
 
     def test_on_a_touch_screen_a_legend_of_the_fingers_lies_beside_the_help(self):
         shown = "document.getElementById('legend').getClientRects().length > 0"
-        for screen in (FOLDED, FOLDED_LYING, DESKTOP):
-            with self.subTest(screen.name), screen:
+        # The game centres its help on itself, above the controls: a style
+        # moves it down the screen, which leaves room for the legend only
+        # above it. The game, which knows nothing of the style, is told to
+        # close it with Enter.
+        low = "canvas.message { translate: 0 300px; }"
+        # The screen, the help moved or not, and the side of the help the
+        # legend lies on: below where it fits, else above, else beside.
+        for screen, style, side in ((PHONE, None, "below"),  # room above as well
+                                    (PHONE, low, "above"),
+                                    (FOLDED, None, "below"),
+                                    (FOLDED_LYING, None, "right"),
+                                    (DESKTOP, None, None)):
+            with self.subTest(screen.name + (", the help low" if style else "")), screen:
                 self.open_page()
+                if style:
+                    browser.evaluate("document.head.appendChild(document.createElement('style'))"
+                                     ".textContent = %s" % json.dumps(style))
                 browser.key("F1")
                 self.assertTrue(browser.wait_until(
                     "document.querySelector('canvas.message:not([hidden])') !== null"))
@@ -532,8 +546,12 @@ class WholeTest(PhoneTest):
                 legend, help = self.box("#legend"), self.box("canvas.message")
                 self.assertTrue(inside(legend, (0, 0, screen.width, screen.height)), legend)
                 self.assertFalse(overlap(legend, help), (legend, help))
+                self.assertEqual(side_of(legend, help), side, (legend, help))
                 left, _, right, bottom = help
-                self.tap((left + right) / 2, bottom - 12 - 23 / 2)  # its OK
+                if style:
+                    browser.key("Enter")
+                else:
+                    self.tap((left + right) / 2, bottom - 12 - 23 / 2)  # its OK
                 self.assertTrue(browser.wait_until(
                     "document.querySelector('canvas.message') === null"))
                 self.assertFalse(browser.evaluate(shown), "the legend outlived the help")
@@ -876,7 +894,11 @@ class OfflineTest(CopyTest):
         _, copy = self.serve_copy(add_files)
         self.open_page(copy.url)
         self.wait_for_the_worker()
-        # What the server sent, or its own answer for a missing file.
+        # What the server sent, or its own answer for a missing file, and
+        # straight from the network: a worker that fetched it in its stead
+        # would hand over the same text.
+        browser.send("Network.enable")
+        self.addCleanup(browser.send, "Network.disable")
         for path, text in (("README.txt", "beside the game"), ("sub/notes.txt", "deeper"),
                            ("no/such/page", None)):
             with self.subTest(path):
