@@ -377,6 +377,17 @@ class TouchTest(PhoneTest):
 
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set
 DESKTOP = Screen("desktop", 1000, 800, 1, False)
+
+
+def side_of(box, other):
+    """Which side of the box other the box lies on, wholly: below, above,
+    right or left; None where it lies on none."""
+    for side, clear in (("below", box[1] >= other[3]), ("above", box[3] <= other[1]),
+                        ("right", box[0] >= other[2]), ("left", box[2] <= other[0])):
+        if clear:
+            return side
+    return None
+
 STRIP = 10  # CSS pixels into the game's title strip, at size 1 and ratio 1
 # Headless Chromium drops the pointer's moves outside the page, which a
 # browser with a screen reports during a drag: the tests drag to its edges.
