@@ -919,6 +919,11 @@ class OfflineTest(CopyTest):
                 self.assertEqual(browser.evaluate("typeof Module"), "undefined", "the game page")
                 if text is not None:
                     self.assertEqual(browser.evaluate("document.body.innerText"), text)
+                answers = [e["params"]["response"] for e in browser.events
+                           if e["method"] == "Network.responseReceived"
+                           and e["params"]["response"]["url"] == copy.url + path]
+                self.assertEqual([a["fromServiceWorker"] for a in answers], [False],
+                                 "not the network's answer")
 
     def test_the_manifest_makes_the_page_installable_with_the_games_icons(self):
         page, copy = self.serve_copy()
