@@ -962,12 +962,9 @@ def leb128(data, offset):
             return number, offset
 
 
-def restamp(page):
-    """The page's WebAssembly as another build of the same size would carry
-    it: its build's identity (the custom section "falvik-build") changed."""
-    path = os.path.join(page, "falvik.wasm")
-    with open(path, "rb") as file:
-        wasm = bytearray(file.read())
+def build_stamp(wasm):
+    """Where the WebAssembly's build identity lies: the whole custom section
+    "falvik-build", and its content."""
     offset = 8  # past the magic number and version
     while offset < len(wasm):
         kind = wasm[offset]
@@ -975,14 +972,34 @@ def restamp(page):
         if kind == 0:
             length, name = leb128(wasm, content)
             if wasm[name:name + length] == b"falvik-build":
-                stamp = slice(name + length, content + size)
-                wasm[stamp] = bytes(wasm[stamp]).translate(
-                    bytes.maketrans(b"0123456789abcdef", b"123456789abcdef0"))
-                with open(path, "wb") as file:
-                    file.write(wasm)
-                return
+                return slice(offset, content + size), slice(name + length, content + size)
         offset = content + size
     raise AssertionError("falvik.wasm carries no build")
+
+
+def change_wasm(change):
+    """A change of the page's WebAssembly: change(wasm, section, stamp) on its
+    bytes, given where its build identity lies."""
+    def changed(page):
+        path = os.path.join(page, "falvik.wasm")
+        with open(path, "rb") as file:
+            wasm = bytearray(file.read())
+        change(wasm, *build_stamp(wasm))
+        with open(path, "wb") as file:
+            file.write(wasm)
+    return changed
+
+
+def restamp(wasm, section, stamp):
+    """As another build of the same size would carry it: its build's
+    identity changed."""
+    wasm[stamp] = bytes(wasm[stamp]).translate(
+        bytes.maketrans(b"0123456789abcdef", b"123456789abcdef0"))
+
+
+def unstamp(wasm, section, stamp):
+    """As a build older than the stamp carries it: no identity at all."""
+    del wasm[section]
 
 
 def cut_in_half(name):
@@ -1011,7 +1028,9 @@ class BrokenPageTest(CopyTest):
              "Не удалось загрузить игру (falvik.wasm)."),
             ("corrupt", cut_in_half("falvik.wasm"),
              "Игра не запускается: файл falvik.wasm повреждён."),
-            ("of another build", restamp,
+            ("of another build", change_wasm(restamp),
+             "Игра не запускается: falvik.js и falvik.wasm от разных версий."),
+            ("of an older build, without the stamp", change_wasm(unstamp),
              "Игра не запускается: falvik.js и falvik.wasm от разных версий."),
             ("script cut short", cut_in_half("falvik.js"),
              "Игра не запускается: файл falvik.js повреждён."),
@@ -1023,7 +1042,9 @@ class BrokenPageTest(CopyTest):
                 _, copy = self.serve_copy(change)
                 browser.navigate(copy.url)
                 self.assertTrue(browser.wait_until(
-                    "!document.getElementById('notice').hidden"))
+                    "!document.getElementById('notice').hidden"),
+                    "nothing said; the game started: %s"
+                    % browser.evaluate("window.Module && Module.falvikFirstFrame !== undefined"))
                 time.sleep(0.3)  # nothing else is said after it
                 self.assertEqual(browser.evaluate(
                     "document.getElementById('notice').textContent"), line)
