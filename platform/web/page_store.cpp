@@ -60,6 +60,15 @@ EM_JS(int, ReadKeptState, (std::uint8_t* buffer, int capacity), {
 // Hidden (the player went to another tab or app, or locked the screen),
 // frozen (the browser stopped the page's tasks) or left (closed, reloaded,
 // navigated away): after each, the page may never run again.
+//
+// Chromium, Firefox and WebKit all hide a page as they unload it, just after
+// its pagehide, so there the visibility change alone would keep the game:
+// pagehide keeps it in a browser that leaves a page without hiding it, as
+// browsers did before hiding it on unload was the rule. freeze is Chromium's
+// alone, and Chromium freezes only a page it has hidden, so no test can tell
+// its listener from the visibility change; it stays because a frozen page
+// may be thrown away with no event after it, and a page frozen while shown
+// would lose its game without it.
 EM_JS(void, ListenToThePageEnd, (bool on), {
     const store = Module.falvikStore || (Module.falvikStore = {
         key: 'falvik-game:' + location.pathname.slice(0, location.pathname.lastIndexOf('/') + 1),

@@ -1,7 +1,8 @@
 """A game in progress kept by the browser build when the page may be thrown
 away, in headless Chromium: the page is hidden (another tab in front),
 frozen (Page.setWebLifecycleState) and loaded again by a new navigation to
-the same address, as a phone's browser does after a discard. Records spoiled
+the same address, as a phone's browser does after a discard; or it is left
+while shown, and loaded again. Records spoiled
 by hand and a storage that fails leave the page starting as it does without
 them. One browser and one server serve every step.
 
@@ -140,6 +141,24 @@ class KeptGameTest(unittest.TestCase):
         browser.key("F3")
         self.assertTrue(browser.wait_until("Module.falvikAwake.wanted"), "F3 did not resume")
         self.assertEqual(browser.evaluate("Module.falvikErrors"), [])
+
+    def test_a_page_left_while_shown_keeps_its_game(self):
+        # Reloaded in front of the player, in a browser that does not hide a
+        # page it unloads: Chromium hides it after its pagehide, which here
+        # stops that visibility change from reaching the page.
+        script = browser.send("Page.addScriptToEvaluateOnNewDocument", source="""
+            addEventListener('pagehide', () => addEventListener('visibilitychange',
+                event => event.stopImmediatePropagation(), true));""")["identifier"]
+        self.addCleanup(browser.forget_kept_game)  # the next test's page starts without it
+        try:
+            self.open_page()
+            self.start_paused()
+            shown = self.settled_frame()
+            self.assertEqual(browser.evaluate("document.visibilityState"), "visible")
+            self.open_page()
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        self.assertSameFrame(self.frame(), shown, "not the frame it showed")
 
     def test_a_game_never_started_or_over_keeps_nothing(self):
         self.open_page()
