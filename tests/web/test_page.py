@@ -300,6 +300,40 @@ class WindowTest(PageTest):
         self.assertLessEqual(width, desk[0])
         self.assertLessEqual(height, desk[1])
 
+    def test_a_larger_window_without_the_memory_for_it_leaves_the_game_as_it_was(self):
+        self.open_page()
+        # The browser grows the game's memory no more, and what it has is
+        # taken but for a little: enough for keys, not for larger pictures.
+        self.browser.evaluate("""(() => {
+            window.testGrow = WebAssembly.Memory.prototype.grow;
+            WebAssembly.Memory.prototype.grow = function () { throw new RangeError('test'); };
+            window.testTaken = [];
+            for (let size = 1 << 20; size >= 4096; size >>= 1) {
+                let block;
+                while ((block = Module._malloc(size))) testTaken.push([block, size]);
+            }
+            for (const [block, size] of testTaken) if (size <= 32768) Module._free(block);
+            testTaken = testTaken.filter(([, size]) => size > 32768);
+        })()""")
+        self.browser.key("F8")
+        self.assertTrue(
+            self.browser.wait_until(
+                "Module.falvikErrors.includes('falvik: not enough memory for a larger window')"),
+            "said: %s" % self.browser.evaluate("Module.falvikErrors"),
+        )
+        self.assertEqual(self.browser.evaluate("document.querySelector('canvas').width"), 204)
+        self.assertTrue(self.browser.evaluate("document.getElementById('notice').hidden"))
+        # Given its memory back, the game grows and plays.
+        self.browser.evaluate("""(() => {
+            for (const [block] of testTaken) Module._free(block);
+            WebAssembly.Memory.prototype.grow = testGrow;
+        })()""")
+        self.browser.key("F8")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas').width == 304"))
+        self.browser.key("F7")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas').width == 204"))
+        self.start_game()
+
     def test_dragging_the_title_strip_moves_the_game(self):
         self.open_page()
         left, top, _, _ = self.canvas_box()
