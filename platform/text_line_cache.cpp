@@ -64,8 +64,8 @@ TextLineCache::Line& TextLineCache::Find(TextRasterizer& rasterizer, const TFont
         if (slot.Key == Key_)
             return slot.Cached;
 
-    // The oldest slot takes the new line; its key and pixels keep their
-    // storage, so a changing score allocates nothing once the slots have grown.
+    // The oldest slot takes the new line; its key keeps its storage, and its
+    // pixels are sized anew when the line is rendered.
     if (Slots_.size() < Capacity)
         Slots_.emplace_back();
     Slot& slot = Slots_[Next_];
@@ -97,6 +97,9 @@ void TextLineCache::Render(TextRasterizer& rasterizer, Line& line, const TFont& 
     line.Pixels.assign(Scratch_.ScanLine(0),
                        Scratch_.ScanLine(0) +
                            static_cast<std::size_t>(Scratch_.Width()) * Scratch_.Height());
+    // What the cache holds is what it shows: a slot that once held a line of
+    // the largest size gives that room back at a smaller one.
+    line.Pixels.shrink_to_fit();
     line.Background = background;
     line.Rendered = true;
 }
