@@ -3,8 +3,10 @@
 // halves. Afterwards the window must still answer and have said nothing on
 // standard error: in the sanitizer build, the sanitizers and the leak checker
 // must have found nothing. In the plain build, the second half must not have
-// grown its memory: what the first use of every size, message and score
-// allocates once is the first half's, a leak grows both. (In the sanitizer
+// grown its memory, neither what is resident nor what its allocations hold
+// (read by heap_probe): what the first use of every size, message and score
+// allocates once is the first half's; a leak, or a cache that never forgets,
+// grows both. (In the sanitizer
 // build, freed blocks wait in the sanitizer's quarantine, and the large ones
 // stay resident there: its resident memory swings by the quarantine's size
 // with what was freed last, which says nothing of the game.)
@@ -13,6 +15,7 @@
 // failure can be repeated; FALVIK_SOAK_SEED sets another, or "random" a new one
 // each run. Every run prints its seed.
 #include <X11/keysym.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +29,7 @@
 
 #include "support/frame_reader.h"
 #include "support/game_process.h"
+#include "support/temporary_directory.h"
 #include "support/x_session.h"
 
 namespace falvik::e2e {
@@ -44,8 +48,14 @@ const std::vector<std::string> SanitizerSettings = {
     "UBSAN_OPTIONS=print_stacktrace=1",
 };
 
-// How much resident memory may grow over the second half (plain build).
+// How much resident memory, and what the allocations hold, may grow over the
+// second half (plain build). Resident memory stays within a page when nothing
+// is kept, and also when a slow cache fills pages freed images left behind;
+// the allocations then hold 6 to 10 kB more (the glyphs and lines of text
+// of scores the game had not shown yet), where a cache that keeps a kilobyte
+// a second holds about 25 kB more after a half of the shortest soak.
 constexpr long AllowedGrowthKb = 1024;
+constexpr long AllowedHeldGrowthBytes = 16 * 1024;
 
 unsigned SoakSeed() {
     constexpr unsigned Fixed = 20261216;
@@ -62,12 +72,16 @@ int SoakSeconds() {
     return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : 60;
 }
 
+// The game's own resident memory: its heap and other anonymous pages. The
+// libraries' and fonts' pages (read in as play first reaches their code) and
+// the X server's shared images are left out, so a few kilobytes that play
+// keeps are not lost among them.
 long ResidentKb(int pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::stol(line.substr(8));
         }
     }
     return -1;
@@ -76,7 +90,12 @@ long ResidentKb(int pid) {
 class SoakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game = std::make_unique<GameProcess>(FALVIK_BINARY, X.DisplayName(), SanitizerSettings);
+        std::vector<std::string> environment = SanitizerSettings;
+#ifdef FALVIK_SOAK_JUDGES_MEMORY
+        environment.push_back("LD_PRELOAD=" FALVIK_HEAP_PROBE);
+        environment.push_back("FALVIK_HEAP_REPORT=" + HeapReport());
+#endif
+        Game = std::make_unique<GameProcess>(FALVIK_BINARY, X.DisplayName(), environment);
         const auto window = FindWindow(X, Game->Pid(), "Falvik", std::nullopt, 30s);
         ASSERT_TRUE(window.has_value()) << "the game window did not appear: " << Game->Stderr();
         Main = *window;
@@ -159,8 +178,22 @@ protected:
         }
     }
 
+    // A new game played up to the largest size and back, dropping the figure
+    // by hand at every size until its score has shown every digit.
+    void EveryDigitAtEverySize() {
+        Tap(XK_F2, 0ms);
+        for (int i = 0; i < 10; ++i) {
+            for (int row = 0; row < 11; ++row) {
+                Tap(XK_Down, 0ms);
+            }
+            Tap(i < 5 ? XK_F8 : XK_F7, 0ms);
+        }
+    }
+
     // Half the soak: random keys, then back to the base size and many round
-    // trips, as every half ends.
+    // trips, as every half ends; then a new game whose figures are dropped by
+    // hand for more scores than the frames keep lines of text, so that the
+    // lines kept are all of the base size and alike when the memory is read.
     void PlayHalf(std::mt19937& random) {
         const auto half = std::chrono::milliseconds(SoakSeconds() * 500);
         RandomKeys(random, std::chrono::steady_clock::now() + half);
@@ -169,12 +202,36 @@ protected:
         LargestAndBack();
         ASSERT_TRUE(ShowsSize(204, 282)) << Game->Stderr();
         ASSERT_TRUE(SizeRoundTrips(100));
+        Tap(XK_F2, 0ms);
+        for (int i = 0; i < 24; ++i) {
+            Tap(XK_Down, 0ms);
+        }
     }
 
     // The resident memory once the last keys have been answered.
     long Settled() {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return ResidentKb(Game->Pid());
+    }
+
+    std::string HeapReport() const {
+        return (Scratch.Path() / "heap").string();
+    }
+
+    // The bytes the game's allocations hold, as the probe in it reports
+    // them when asked; -1 when it does not answer.
+    long Held() {
+        const unsigned long asked = ++HeapAsked;
+        kill(Game->Pid(), SIGUSR2);
+        long bytes = -1;
+        WaitFor(
+            [&] {
+                std::ifstream report(HeapReport());
+                unsigned long sequence = 0;
+                return report >> sequence >> bytes && sequence == asked;
+            },
+            10s);
+        return bytes;
     }
 
     void RandomKeys(std::mt19937& random, std::chrono::steady_clock::time_point end) {
@@ -207,6 +264,8 @@ protected:
     }
 
     XSession X;
+    TemporaryDirectory Scratch;
+    unsigned long HeapAsked = 0;
     std::unique_ptr<GameProcess> Game;
     Window Main = 0;
     int Keys = 0;
@@ -218,17 +277,21 @@ TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
     std::printf("soak: %d s, seed %u (FALVIK_SOAK_SEED=%u plays these keys again)\n", SoakSeconds(),
                 seed, seed);
 
-    // Warm-up: a game, the help message, every size, then the quarantine filled.
+    // Warm-up: a game, the help message, every size with scores that show
+    // every digit there, then the quarantine filled.
     Tap(XK_F2, 100ms);
     HelpAndClose();
     ASSERT_FALSE(HasFatalFailure());
-    LargestAndBack();
+    EveryDigitAtEverySize();
     ASSERT_TRUE(ShowsSize(204, 282));
     ASSERT_TRUE(SizeRoundTrips(30));
     const long startKb = Settled();
 
     ASSERT_NO_FATAL_FAILURE(PlayHalf(random));
     const long halfKb = Settled();
+#ifdef FALVIK_SOAK_JUDGES_MEMORY
+    const long halfHeld = Held();
+#endif
     ASSERT_NO_FATAL_FAILURE(PlayHalf(random));
     const long endKb = Settled();
     std::printf("soak: %d key events sent; resident %ld kB after the warm-up, %ld kB at half "
@@ -239,7 +302,14 @@ TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
     RecordProperty("half_kb", std::to_string(halfKb));
     RecordProperty("end_kb", std::to_string(endKb));
 #ifdef FALVIK_SOAK_JUDGES_MEMORY
+    const long endHeld = Held();
+    std::printf("soak: allocations hold %ld bytes at half time, %ld at the end\n", halfHeld,
+                endHeld);
     EXPECT_LE(endKb - halfKb, AllowedGrowthKb) << "the second half grew the game";
+    ASSERT_GE(halfHeld, 0) << "the heap probe did not answer";
+    ASSERT_GE(endHeld, 0) << "the heap probe did not answer";
+    EXPECT_LE(endHeld - halfHeld, AllowedHeldGrowthBytes)
+        << "the second half grew what the game's allocations hold";
 #endif
 
     // Still answering: F2 starts a game whose figure shows at the entry.
