@@ -50,13 +50,26 @@ menu_dir=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
 game='C:\Program Files\Falvik\falvik.exe'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Falvik'
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Wine's error messages, kept to be shown with a failure: a program that ends
+# at once, or shows no window, for a reason of Wine's says why only there.
+export WINEDEBUG=-all,err+all
+wine_log=$work/wine.log
+wine() {
+    command wine "$@" 2>>"$wine_log"
+}
+
 failed=0
 fail() {
     echo "FAIL: $*"
+    if [[ -s "$wine_log" ]]; then
+        echo "Wine's errors so far:"
+        tail -n 40 "$wine_log"
+    fi
     failed=1
 }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The game's Apps & Features entry as NAME=value lines; nothing when there is
 # none. Exported by the system's reg tool: UTF-16, with escaped values;
@@ -141,6 +154,14 @@ window_titled() {
     return 1
 }
 
+# Every window's title, for a failure to show.
+window_names() {
+    local id
+    for id in $(xdotool search --name '.' 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
 # Every file of the installed game with its size and time, and the entry.
 installed_state() {
     find "$install_dir" "$menu_dir/Falvik.lnk" -printf '%p %s %T@\n' 2>/dev/null | LC_ALL=C sort
@@ -188,7 +209,8 @@ installer_language() {
     local installer=$1 language title
     for language in "ru_RU.UTF-8:Установка Falvik" "en_US.UTF-8:Falvik Setup" "de_DE.UTF-8:Falvik Setup"; do
         title=${language#*:}
-        LANG=${language%%:*} LC_ALL=${language%%:*} wine "$installer" &
+        # Through env: this shell itself need not take on locales this machine lacks.
+        env LANG="${language%%:*}" LC_ALL="${language%%:*}" wine "$installer" 2>>"$wine_log" &
         local found=0
         for _ in $(seq 60); do
             if window_titled "$title"; then
@@ -197,7 +219,8 @@ installer_language() {
             fi
             sleep 0.5
         done
-        [[ $found -eq 1 ]] || fail "under ${language%%:*} no window is titled '$title'"
+        [[ $found -eq 1 ]] || fail "under ${language%%:*} no window is titled '$title';" \
+            "the windows are: $(window_names)"
         wineserver -k || true
         wait || true
     done
