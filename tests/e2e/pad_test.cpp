@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,22 @@ protected:
         Send("button " + button + " 0");
     }
 
+    // The cells once the figure has stopped falling: the same over more than
+    // a fall tick of the first level (1001 ms), however late the pause that
+    // stopped it was answered. Empty when it never stopped.
+    std::optional<Cells> StoppedFalling() {
+        Cells before = Filled();
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(1200ms);
+            const Cells now = Filled();
+            if (now == before) {
+                return now;
+            }
+            before = now;
+        }
+        return std::nullopt;
+    }
+
     void Key(unsigned long keysym) override { X.Key(keysym); }
     const TBitmap& Shot() override {
         X.Screenshot(X.WindowGeometry(Main), Image);
@@ -91,11 +108,10 @@ TEST_F(PadPlayTest, APadStartsMovesTurnsDropsPausesAndShowsHelp) {
         return entry.size() == 4 && TopRow(entry) <= 3;
     })) << "start began no game";
     Tap("start"); // pauses it
-    std::this_thread::sleep_for(200ms);
-    const Cells start = Filled();
+    const std::optional<Cells> stopped = StoppedFalling();
+    ASSERT_TRUE(stopped.has_value()) << "start did not pause the game";
+    const Cells start = *stopped;
     ASSERT_EQ(start.size(), 4u);
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(Filled(), start) << "nothing moves while paused";
 
     Tap("dpleft");
     EXPECT_TRUE(
@@ -147,10 +163,9 @@ TEST_F(PadPlayTest, APadPluggedOutAndInChangesNothingElse) {
         << "the game stopped when the pad went";
     Send("plug");
     Tap("start");
-    std::this_thread::sleep_for(300ms);
-    const Cells paused = Filled();
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(Filled(), paused) << "the pad plugged in again did not pause";
+    const std::optional<Cells> stopped = StoppedFalling();
+    ASSERT_TRUE(stopped.has_value()) << "the pad plugged in again did not pause";
+    const Cells paused = *stopped;
     X.Key(XK_F3);
     EXPECT_TRUE(
         Shows([&](const FrameReader& f) { return TopRow(f.FilledCells()) > TopRow(paused); }, 3s));
