@@ -1,8 +1,5 @@
 #include "platform/application.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/callback_failure.h"
@@ -10,28 +7,11 @@
 #include "platform/message_box.h"
 #include "platform/placement.h"
 #include "platform/platform_error.h"
+#include "platform/saved_state.h"
 #include "platform/timer.h"
+#include "platform/timer_statistics.h"
 
 namespace falvik {
-namespace {
-
-// Asked for by the run-time measurements (bench/measure): how many ticks the
-// timers delivered at each interval and over how long, on stderr at exit.
-bool TimerStatisticsAsked() {
-    const char* value = std::getenv("FALVIK_TIMER_STATISTICS");
-    return value != nullptr && *value != '\0';
-}
-
-void ReportTimerStatistics() {
-    for (const auto& [interval, counted] : TimerStatistics()) {
-        const double milliseconds =
-            std::chrono::duration<double, std::milli>(counted.Running).count();
-        std::fprintf(stderr, "timer interval %u ms: %llu ticks in %.1f ms\n", interval,
-                     static_cast<unsigned long long>(counted.Ticks), milliseconds);
-    }
-}
-
-} // namespace
 
 TApplication Application;
 
@@ -46,6 +26,8 @@ const std::string& ProgramTitle() {
 void ShowMessage(const std::string& Text) {
     Application.ShowMessage(Text);
 }
+
+// --- Lifecycle and the loop ----------------------------------------------
 
 void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     Terminate();
@@ -62,12 +44,10 @@ Backend& TApplication::BackendInUse() const {
 }
 
 void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
-    if (TimerStatisticsAsked()) {
-        StartTimerStatistics();
-    }
+    StartTimerStatisticsIfAsked();
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
-    const bool restored = RestoreKeptState();
+    const bool restored = RestoreSavedState(*Backend_, *MainForm_);
     FormWindow& window = MainForm_->Window();
     if (Backend_->TouchScreen()) {
         // A game brought back keeps the size it showed, as the player's choice.
@@ -95,9 +75,7 @@ void TApplication::Run() {
         ProcessMessagesUntil([] { return false; });
         BackendInUse().KeepState({});
         MainForm_->DoDestroy();
-        if (TimerStatisticsAsked()) {
-            ReportTimerStatistics();
-        }
+        ReportTimerStatisticsIfAsked();
     }
     Terminate();
 }
@@ -120,12 +98,10 @@ void TApplication::Terminate() {
     std::unique_ptr<Backend> backend = std::move(Backend_);
     backend.reset();
     Pressed_.Clear();
-    Modal_ = false;
-    Box_ = nullptr;
-    Dragging_ = false;
+    Modal_.Clear();
+    Drag_.End();
     Pads_.Clear();
-    Touches_ = {};
-    TouchRepeat_.SetEnabled(false);
+    Touches_.Clear();
 }
 
 TApplication::~TApplication() {
@@ -135,35 +111,39 @@ TApplication::~TApplication() {
 void TApplication::ShowMessage(const std::string& text) {
     FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
     Backend& backend = BackendInUse();
-    const bool wasModal = std::exchange(Modal_, true);
-    MessageBoxWindow* const outerBox = Box_;
-    Dragging_ = false;
-    try {
-        if (backend.ShowSystemMessage(owner, Title_, text)) {
-            // A failure in a callback ended the system's own loop.
-            RethrowCallbackFailure();
-        } else {
-            MessageBoxWindow box(backend, Title_, text, owner);
-            Box_ = &box;
-            ProcessMessagesUntil([&box] { return box.Closed(); });
-        }
-    } catch (...) {
-        Modal_ = wasModal;
-        Box_ = outerBox;
-        throw;
+    ModalBox::Scope modal(Modal_);
+    Drag_.End();
+    if (backend.ShowSystemMessage(owner, Title_, text)) {
+        // A failure in a callback ended the system's own loop.
+        RethrowCallbackFailure();
+    } else {
+        MessageBoxWindow box(backend, Title_, text, owner);
+        modal.Draws(box);
+        ProcessMessagesUntil([&box] { return box.Closed(); });
     }
-    Modal_ = wasModal;
-    Box_ = outerBox;
 }
+
+void TApplication::DeliverDueTimers() {
+    const auto now = TimerNow();
+    if (const auto next = NextTimerDeadline(); next && *next <= now) {
+        FireDueTimers(now);
+        if (MainForm_) {
+            MainForm_->Window().Invalidate();
+        }
+    }
+}
+
+// --- Keys and pads -------------------------------------------------------
 
 void TApplication::KeyDown(TKey key, bool repeat) {
     if (key == 0) {
         return;
     }
-    if (Modal_) {
-        if (Box_ != nullptr && !repeat) {
-            Box_->KeyDown(key);
-        } else if (Box_ == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
+    if (Modal_.Open()) {
+        MessageBoxWindow* box = Modal_.Drawn();
+        if (box != nullptr && !repeat) {
+            box->KeyDown(key);
+        } else if (box == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
             BackendInUse().CloseSystemMessage(); // the system's own box is open
         }
         return;
@@ -180,7 +160,7 @@ void TApplication::KeyDown(TKey key, bool repeat) {
 
 void TApplication::KeyUp(TKey key) {
     // A key released while the box is open is forgotten as well.
-    if (!Pressed_.Release(key) || Modal_ || !MainForm_) {
+    if (!Pressed_.Release(key) || Modal_.Open() || !MainForm_) {
         return;
     }
     MainForm_->DoKeyUp(key);
@@ -189,11 +169,11 @@ void TApplication::KeyUp(TKey key) {
 
 void TApplication::KeyboardLost() {
     Pressed_.Clear();
-    Dragging_ = false;
+    Drag_.End();
 }
 
 void TApplication::PadButton(int pad, TPadButton button, bool down) {
-    Pads_.Button(pad, button, down, {Modal_, MainForm_ && MainForm_->InProgress()});
+    Pads_.Button(pad, button, down, {Modal_.Open(), MainForm_ && MainForm_->InProgress()});
 }
 
 void TApplication::PadAxis(int pad, TPadAxis axis, double value) {
@@ -204,23 +184,11 @@ void TApplication::PadRemoved(int pad) {
     Pads_.Removed(pad);
 }
 
+// --- The pointer and fingers ---------------------------------------------
+
 int TApplication::HitTest(FormWindow& window, TPoint screen) {
     return window.Form != nullptr ? window.Form->DoHitTest(screen.X, screen.Y)
                                   : window.DefaultHitTest(screen);
-}
-
-void TApplication::PointerPressed(TPoint screen) {
-    Dragging_ = false; // a drag whose release went unreported has ended
-    if (Box_ != nullptr) {
-        Box_->Press(screen);
-        return;
-    }
-    if (Modal_ || !MainForm_) {
-        return;
-    }
-    if (OnCaption(screen)) {
-        StartDrag(screen);
-    }
 }
 
 bool TApplication::OnCaption(TPoint screen) {
@@ -228,96 +196,80 @@ bool TApplication::OnCaption(TPoint screen) {
     return window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION;
 }
 
-void TApplication::StartDrag(TPoint screen) {
-    const TPoint corner = MainForm_->Window().Position();
-    Dragging_ = true;
-    DragOffset_ = {screen.X - corner.X, screen.Y - corner.Y};
-}
-
-void TApplication::PointerMoved(TPoint screen) {
-    if (Dragging_ && MainForm_) {
-        MoveWhole(MainForm_->Window(), {screen.X - DragOffset_.X, screen.Y - DragOffset_.Y});
+void TApplication::PointerPressed(TPoint screen) {
+    Drag_.End(); // a drag whose release went unreported has ended
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Press(screen);
+    } else if (!Modal_.Open() && MainForm_ && OnCaption(screen)) {
+        Drag_.Start(MainForm_->Window(), screen);
     }
 }
 
+void TApplication::PointerMoved(TPoint screen) {
+    Drag_.Follow(screen);
+}
+
 void TApplication::PointerReleased(TPoint screen) {
-    PointerMoved(screen); // the drag ends where the button was let go
-    Dragging_ = false;
-    if (Box_ != nullptr) {
-        Box_->Release(screen);
+    Drag_.Follow(screen); // the drag ends where the button was let go
+    Drag_.End();
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Release(screen);
     }
 }
 
 void TApplication::PointerLost() {
-    Dragging_ = false;
-    if (Box_ != nullptr) {
-        Box_->LetGo();
+    Drag_.End();
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->LetGo();
     }
 }
 
 void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when) {
-    if (Box_ != nullptr) {
-        Box_->Press(screen);
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Press(screen);
         return;
     }
-    if (Modal_ || !MainForm_) {
+    if (Modal_.Open() || !MainForm_) {
         return;
     }
     const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
     const int cell = MainForm_->Window().Shown(MainForm_->TouchCell());
     if (Touches_.Down(id, screen, when, cell, onCaption)) {
-        StartDrag(screen);
+        Drag_.Start(MainForm_->Window(), screen);
     }
 }
 
 void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
     if (Touches_.Drags(id)) {
-        PointerMoved(screen);
+        Drag_.Follow(screen);
     } else {
-        Stroke(Touches_.Moved(id, screen));
+        Touches_.Moved(id, screen);
     }
 }
 
 void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
-    if (!Touches_.Follows(id)) {
-        if (Box_ != nullptr) {
-            Box_->Release(screen);
+    if (Touches_.Follows(id)) {
+        if (Touches_.Drags(id)) {
+            Drag_.End();
         }
-        return;
+        Touches_.Up(id, screen, when);
+    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Release(screen);
     }
-    if (Touches_.Drags(id)) {
-        Dragging_ = false;
-    }
-    Stroke(Touches_.Up(id, screen, when));
 }
 
 void TApplication::TouchCancelled(int id) {
-    if (!Touches_.Follows(id)) {
-        if (Box_ != nullptr) {
-            Box_->LetGo();
+    if (Touches_.Follows(id)) {
+        if (Touches_.Drags(id)) {
+            Drag_.End();
         }
-        return;
+        Touches_.Cancelled(id);
+    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->LetGo();
     }
-    if (Touches_.Drags(id)) {
-        Dragging_ = false;
-    }
-    Stroke(Touches_.Cancelled(id));
 }
 
-void TApplication::Stroke(const KeyStrokes& keys) {
-    for (const KeyStroke& key : keys) {
-        if (key.Down) {
-            KeyDown(key.Key, false);
-        } else {
-            KeyUp(key.Key);
-        }
-    }
-    if (Touches_.HoldsDown() != TouchRepeat_.Enabled()) {
-        TouchRepeat_.OnTimer = [this] { KeyDown(VK_DOWN, true); };
-        TouchRepeat_.SetInterval(TouchRepeat);
-        TouchRepeat_.SetEnabled(Touches_.HoldsDown());
-    }
-}
+// --- The windows and the program's life ----------------------------------
 
 void TApplication::Hidden() {
     if (MainForm_) {
@@ -346,14 +298,15 @@ void TApplication::UsableAreaChanged() {
         KeepPlaced(MainForm_->Window());
         MainForm_->Window().Invalidate();
     }
-    if (Box_ != nullptr) {
-        KeepWhole(Box_->Window());
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        KeepWhole(box->Window());
     }
 }
 
 void TApplication::CloseRequested(FormWindow* window) {
-    if (Box_ != nullptr && window == &Box_->Window()) {
-        Box_->Close();
+    MessageBoxWindow* box = Modal_.Drawn();
+    if (box != nullptr && window == &box->Window()) {
+        box->Close();
     } else if (window != nullptr && window->Form != nullptr) {
         window->Form->Close();
     } else if (window == nullptr && MainForm_) {
@@ -361,33 +314,9 @@ void TApplication::CloseRequested(FormWindow* window) {
     }
 }
 
-bool TApplication::RestoreKeptState() {
-    const std::vector<std::uint8_t> kept = Backend_->KeptState();
-    if (kept.empty()) {
-        return false;
-    }
-    if (!MainForm_->RestoreState(kept)) {
-        Backend_->KeepState({});
-        std::fputs("falvik: what was kept from the last run does not check; starting afresh\n",
-                   stderr);
-        return false;
-    }
-    return true;
-}
-
 void TApplication::KeepState() {
     if (MainForm_ && Backend_) {
-        Backend_->KeepState(MainForm_->SaveState());
-    }
-}
-
-void TApplication::DeliverDueTimers() {
-    const auto now = TimerNow();
-    if (const auto next = NextTimerDeadline(); next && *next <= now) {
-        FireDueTimers(now);
-        if (MainForm_) {
-            MainForm_->Window().Invalidate();
-        }
+        SaveFormState(*Backend_, *MainForm_);
     }
 }
 

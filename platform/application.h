@@ -6,15 +6,15 @@
 
 #include "platform/backend.h"
 #include "platform/form.h"
+#include "platform/modal_box.h"
 #include "platform/pad_layout.h"
 #include "platform/pad_mapping.h"
 #include "platform/pressed_keys.h"
 #include "platform/timer.h"
-#include "platform/touch_gestures.h"
+#include "platform/touch_keys.h"
+#include "platform/window_drag.h"
 
 namespace falvik {
-
-class MessageBoxWindow;
 
 // The application object: it owns the desktop's backend, the main form and
 // the message loop, and decides what every event does with the game's
@@ -26,7 +26,10 @@ class MessageBoxWindow;
 // kept here once: which key-downs and key-ups reach the form, the message
 // box's hold on the keys, the focus-loss rule, repainting after a handler,
 // centring, keeping a window whole in its usable area, dragging by the hit
-// test (the placement itself is platform/placement.h's).
+// test. It routes each event to where its rule lives: the placement
+// (placement.h), the drag (WindowDrag), the fingers' keys (TouchKeys), the
+// pads' (PadMapping), the open box (ModalBox), the kept state
+// (saved_state.h).
 class TApplication {
 public:
     // Starts the desktop through the backend it is handed (the program hands
@@ -123,7 +126,7 @@ public:
     // not be reported). The backend reports every finger it sees over the
     // main form (over the message box: only the first); the gestures are the
     // core's (TouchGestures), the keys they make reach the form as the
-    // keyboard's do. A swipe down's ↓ repeats every TouchRepeat while held.
+    // keyboard's do. A swipe down's ↓ repeats while held.
     // On a desktop that drags windows, the first finger on the form's title
     // strip drags it as the pointer does; on a touch screen none does. While
     // the message box is open a finger works its button as the pointer does.
@@ -131,7 +134,6 @@ public:
     void TouchMoved(int id, TPoint screen, TimerClock::time_point when);
     void TouchUp(int id, TPoint screen, TimerClock::time_point when);
     void TouchCancelled(int id);
-    static constexpr unsigned TouchRepeat = 50; // milliseconds
 
     // The system hid the program (another tab or app, a locked screen): the
     // main form pauses what runs by itself.
@@ -168,14 +170,13 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
-    // Brings back the state the backend kept from the last run; whether it did.
-    bool RestoreKeptState();
-    // Hands the keys of a gesture to the form through the keyboard's gate.
-    void Stroke(const KeyStrokes& keys);
     // Whether a point on the screen is on the main form's title strip (its
-    // hit test says HTCAPTION); a drag of the main form from there.
+    // hit test says HTCAPTION).
     bool OnCaption(TPoint screen);
-    void StartDrag(TPoint screen);
+    KeyPath Keys() {
+        return {[this](TKey key, bool repeat) { KeyDown(key, repeat); },
+                [this](TKey key) { KeyUp(key); }};
+    }
 
     std::string Title_;
     // The backend outlives the forms, whose windows it made.
@@ -183,15 +184,11 @@ private:
     std::unique_ptr<TForm> MainForm_;
 
     // The loop's state.
-    PressedKeys Pressed_;             // keys whose key-down the main form received
-    bool Modal_ = false;              // a message box is open: the form gets no keys
-    MessageBoxWindow* Box_ = nullptr; // the box the application draws, while open
-    bool Dragging_ = false;           // the main form follows the pointer
-    TPoint DragOffset_{};             // the pointer's offset from the form's corner
-    PadMapping Pads_{{[this](TKey key, bool repeat) { KeyDown(key, repeat); },
-                      [this](TKey key) { KeyUp(key); }}};
-    TouchGestures Touches_; // the fingers on the main form
-    TTimer TouchRepeat_;    // repeats the ↓ a swipe holds
+    PressedKeys Pressed_; // keys whose key-down the main form received
+    ModalBox Modal_;
+    WindowDrag Drag_; // the main form following the pointer or a finger
+    PadMapping Pads_{Keys()};
+    TouchKeys Touches_{Keys()}; // the fingers on the main form
 };
 
 extern TApplication Application;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/key_path.h"
 #include "platform/keys.h"
 #include "platform/pad_layout.h"
 #include "platform/timer.h"
@@ -34,11 +35,6 @@ namespace falvik {
 // flutter.
 class PadMapping {
 public:
-    // The application's key path, which the keys take as a keyboard's do.
-    struct KeyPath {
-        std::function<void(TKey key, bool repeat)> Down;
-        std::function<void(TKey key)> Up;
-    };
     // What decides a key when its control is pressed.
     struct Situation {
         bool MessageBoxOpen = false;
