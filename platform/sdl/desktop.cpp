@@ -23,7 +23,6 @@
 #include "platform/sdl/game_controllers.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/standard_descriptors.h"
-#include "platform/sdl/virtual_pad.h"
 #include "platform/sdl/wayland_display.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/x11_display.h"
@@ -99,7 +98,6 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 }
 
 SdlDesktop::~SdlDesktop() {
-    TestPad_.reset();
     if (Started_) {
         SDL_Quit();
     }
@@ -141,9 +139,7 @@ void SdlDesktop::Start() {
     Started_ = true;
     SDL_StopTextInput(); // the game reads keys, not text: no input method
     // Without pads (no joystick device readable, say) the game plays by keys.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        TestPad_ = VirtualPad::FromEnvironment();
-    }
+    static_cast<void>(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER));
 }
 
 TextRasterizerMaker SdlDesktop::TextRasterizer() const {
@@ -249,9 +245,7 @@ void SdlDesktop::Report(const SDL_Event& event) {
         }
         break;
     default:
-        if (!ReportGameControllerEvent(event) && TestPad_) {
-            static_cast<void>(TestPad_->Apply(event));
-        }
+        static_cast<void>(ReportGameControllerEvent(event));
         break;
     }
 }

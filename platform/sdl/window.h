@@ -12,7 +12,6 @@
 #include "platform/backend.h"
 #include "platform/form.h"
 #include "platform/present_pacing.h"
-#include "platform/sdl/virtual_pad.h"
 
 namespace falvik {
 
@@ -110,7 +109,6 @@ private:
     void PresentDueWindows(TimerClock::time_point now);
 
     bool Started_ = false;
-    std::unique_ptr<VirtualPad> TestPad_; // the end-to-end tests' pad, when asked for
 };
 
 } // namespace falvik

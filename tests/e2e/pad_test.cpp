@@ -24,7 +24,7 @@ using namespace support;
 using namespace std::chrono_literals;
 
 // The real game in a private X server, played by a game controller that SDL
-// makes itself (the test-only FALVIK_TEST_VIRTUAL_PAD): the test writes the
+// makes itself (virtual_pad.cpp, loaded into the game): the test writes the
 // pad's buttons and stick into a FIFO, SDL reports them as a real pad's, and
 // the screenshots show what the game did.
 class PadPlayTest : public ::testing::Test, protected GameDriver {
@@ -34,13 +34,14 @@ protected:
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         Game = std::make_unique<GameProcess>(
             FALVIK_BINARY, X.DisplayName(),
-            std::vector<std::string>{"FALVIK_TEST_VIRTUAL_PAD=" + fifo});
+            std::vector<std::string>{"LD_PRELOAD=" FALVIK_VIRTUAL_PAD,
+                                     "FALVIK_TEST_VIRTUAL_PAD=" + fifo});
         const auto window = FindWindow(X, Game->Pid(), "Falvik");
         ASSERT_TRUE(window.has_value()) << "the game window did not appear";
         Main = *window;
         X.Focus(Main); // SDL reports pads to the window that has the keyboard
         ASSERT_TRUE(WaitFor([&] { return FrameReader(Shot()).PreviewHasFigure(); }, 5s));
-        // The game opens the FIFO for reading once it has started.
+        // The pad opens the FIFO for reading once the game has started.
         ASSERT_TRUE(WaitFor(
             [&] {
                 Pad = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);

@@ -137,6 +137,18 @@ TEST_F(PackageTest, LintianFindsNoErrorButTheMaintainersMissingAddress) {
         EXPECT_EQ(warning, "syntax-error-in-debian-changelog") << lintian.Output;
 }
 
+// The tests' hooks (a pad made for them, a probe of the heap) are read from
+// FALVIK_TEST_* variables by code loaded only into the games they start.
+TEST_F(PackageTest, ItsGameReadsNoTestHook) {
+    const auto strings = RunCommand(
+        {"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -xO ./usr/games/falvik | strings -a",
+         Deb});
+    ASSERT_EQ(strings.ExitStatus, 0) << strings.Output;
+    ASSERT_NE(strings.Output.find("Falvik"), std::string::npos) << "not the game's binary";
+    EXPECT_EQ(strings.Output.find("FALVIK_TEST"), std::string::npos)
+        << "it reads a test's variable";
+}
+
 TEST_F(PackageTest, AptInstallsItTheInstalledGameShowsItsWindowAndRemovalLeavesNothing) {
     if (geteuid() != 0)
         GTEST_SKIP() << "installing the package with apt needs root (CI runs as root)";

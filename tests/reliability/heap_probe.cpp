@@ -1,7 +1,7 @@
 // Loaded into the game by the plain build's soak test (LD_PRELOAD), never
 // part of the game: when the test sends SIGUSR2, it writes the bytes the
 // game's allocations hold (malloc's own count, whatever of them is resident)
-// into the file FALVIK_HEAP_REPORT names, as one line "SEQUENCE BYTES".
+// into the file FALVIK_TEST_HEAP_REPORT names, as one line "SEQUENCE BYTES".
 // Resident memory alone misses a slow growth: a few kilobytes a second fill
 // pages that freed images left resident long before the process grows.
 //
@@ -41,7 +41,7 @@ void* Answer(void* reportPath) {
 }
 
 __attribute__((constructor)) void StartProbe() {
-    char* path = std::getenv("FALVIK_HEAP_REPORT");
+    char* path = std::getenv("FALVIK_TEST_HEAP_REPORT");
     if (path == nullptr || *path == '\0') {
         return;
     }

@@ -93,7 +93,7 @@ protected:
         std::vector<std::string> environment = SanitizerSettings;
 #ifdef FALVIK_SOAK_JUDGES_MEMORY
         environment.push_back("LD_PRELOAD=" FALVIK_HEAP_PROBE);
-        environment.push_back("FALVIK_HEAP_REPORT=" + HeapReport());
+        environment.push_back("FALVIK_TEST_HEAP_REPORT=" + HeapReport());
 #endif
         Game = std::make_unique<GameProcess>(FALVIK_BINARY, X.DisplayName(), environment);
         const auto window = FindWindow(X, Game->Pid(), "Falvik", std::nullopt, 30s);
