@@ -7,6 +7,7 @@ other BiDi command. Everything started here is stopped by close(), also on
 errors.
 """
 
+import collections
 import json
 import os
 import re
@@ -92,6 +93,9 @@ class Firefox(WebDriverInput, Browser):
             start_new_session=True,
         )
         self.session_leader = self._process.pid
+        # What Firefox last wrote on its stderr (its service workers' and
+        # pages' errors among it), told with any command that fails.
+        self._said = collections.deque(maxlen=30)
         self._socket = None
         self._next_id = 0
         try:
@@ -106,6 +110,7 @@ class Firefox(WebDriverInput, Browser):
 
         def read_stderr():  # drained to the end, so Firefox never blocks on it
             for line in self._process.stderr:
+                self._said.append(line.rstrip())
                 match = re.search(r"WebDriver BiDi listening on (ws://\S+)", line)
                 if match and not address:
                     address.append(match.group(1))
@@ -129,12 +134,22 @@ class Firefox(WebDriverInput, Browser):
         ident = self._next_id
         self._socket.send(json.dumps({"id": ident, "method": method, "params": params}))
         while True:
-            message = json.loads(self._socket.recv())
+            try:
+                message = json.loads(self._socket.recv())
+            except websocket.WebSocketTimeoutException:
+                raise BiDiError("%s: no answer within %d s%s" % (
+                    method, self._socket.gettimeout(), self._firefox_said())) from None
             if message.get("id") == ident:
                 if message.get("type") == "error":
-                    raise BiDiError("%s: %s: %s" % (method, message["error"],
-                                                    message.get("message")))
+                    raise BiDiError("%s: %s: %s%s" % (method, message["error"],
+                                                      message.get("message"),
+                                                      self._firefox_said()))
                 return message.get("result", {})
+
+    def _firefox_said(self):
+        lines = [line for line in list(self._said)
+                 if "WebDriver BiDi listening" not in line and "headless mode" not in line]
+        return "".join("\n  firefox: " + line for line in lines)
 
     def navigate(self, url):
         # Keys and buttons still held from the last page are let go first.
