@@ -83,6 +83,7 @@ void TApplication::Run() {
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
     Backend& backend = BackendInUse();
     while (!done() && !MainFormClosed()) {
+        FollowScreenAwake(MainForm_ && MainForm_->KeepsScreenAwake());
         backend.WaitForEvents(NextTimerDeadline());
         // A failure kept by a callback of the system's (a hit test, a timer).
         RethrowCallbackFailure();
@@ -91,6 +92,7 @@ void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
 }
 
 void TApplication::Terminate() {
+    FollowScreenAwake(false);
     MainForm_.reset();
     // Cleared before the backend shuts its system down: should anything end
     // the program in the middle of that, the exit handlers' own Terminate
@@ -102,6 +104,13 @@ void TApplication::Terminate() {
     Drag_.End();
     Pads_.Clear();
     Touches_.Clear();
+}
+
+void TApplication::FollowScreenAwake(bool wanted) {
+    if (wanted != ScreenAwake_ && Backend_) {
+        ScreenAwake_ = wanted;
+        Backend_->KeepScreenAwake(wanted);
+    }
 }
 
 TApplication::~TApplication() {

@@ -162,6 +162,11 @@ public:
     // game started or over).
     void KeepState();
 
+    // The screen is kept awake while the main form asks it
+    // (TForm::KeepsScreenAwake: a game played), and let sleep again when it
+    // stops asking or the program ends; the loop follows it before each
+    // wait, after what the last event or tick changed.
+
     // Ticks the timers that are due and shows what they drew. The loop calls
     // it after every wait; a backend whose system runs loops of its own (a
     // system's message box, a window being dragged) calls it from its
@@ -173,6 +178,8 @@ private:
     // Whether a point on the screen is on the main form's title strip (its
     // hit test says HTCAPTION).
     bool OnCaption(TPoint screen);
+    // Tells the backend when the screen's wanted state changes.
+    void FollowScreenAwake(bool wanted);
     KeyPath Keys() {
         return {[this](TKey key, bool repeat) { KeyDown(key, repeat); },
                 [this](TKey key) { KeyUp(key); }};
@@ -184,7 +191,8 @@ private:
     std::unique_ptr<TForm> MainForm_;
 
     // The loop's state.
-    PressedKeys Pressed_; // keys whose key-down the main form received
+    PressedKeys Pressed_;      // keys whose key-down the main form received
+    bool ScreenAwake_ = false; // as the backend was last told
     ModalBox Modal_;
     WindowDrag Drag_; // the main form following the pointer or a finger
     PadMapping Pads_{Keys()};

@@ -69,6 +69,11 @@ public:
     // system's box never sees.
     virtual void CloseSystemMessage() {}
 
+    // Keeps the screen from sleeping, or lets it sleep again, as the core
+    // asks: while a game is played (TForm::KeepsScreenAwake). A desktop that
+    // cannot hold the screen off does nothing.
+    virtual void KeepScreenAwake(bool /*awake*/) {}
+
     // Keeps the main form's state where the next run of the program finds
     // it (empty: forgets it), and the state kept by an earlier run (empty
     // when there is none or it cannot be read). A desktop that cannot lose

@@ -74,6 +74,10 @@ public:
     TRect MessageBoxBorders{};
     // A touch screen with no windows to arrange (as the page on a phone).
     bool IsTouchScreen = false;
+    // Whether the screen is kept awake, as the core last asked; told also to
+    // OnScreenAwake, which outlives the desktop.
+    bool ScreenAwake = false;
+    std::function<void(bool)> OnScreenAwake;
 
     // The clock the timers read while this desktop runs.
     TimerClock::time_point Now = TimerClock::time_point{} + std::chrono::hours(1);
@@ -112,6 +116,12 @@ public:
     // posted, moves the clock to the deadline. Raises PlatformError when there
     // is neither: the test waits for something that cannot come.
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    void KeepScreenAwake(bool awake) override {
+        ScreenAwake = awake;
+        if (OnScreenAwake) {
+            OnScreenAwake(awake);
+        }
+    }
     void KeepState(const std::vector<std::uint8_t>& state) override { Kept = state; }
     std::vector<std::uint8_t> KeptState() override { return Kept; }
 

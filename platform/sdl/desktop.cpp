@@ -3,7 +3,8 @@
 // display refresh), keys mapped to virtual-key codes, game controllers
 // (plugged in and out while the game runs) in the standard layout, dragging
 // by the desktop through SDL's hit test, waits until the application's
-// deadline, text by fontconfig and FreeType.
+// deadline, the screen saver held off while the core asks, text by
+// fontconfig and FreeType.
 // Lacks: a message box of SDL's that will do (it garbles Russian and blocks
 // the loop): the application draws its own in a decorated window.
 // Under X11 Xlib's error handlers are replaced by ours (x11_display.cpp).
@@ -112,7 +113,8 @@ void SdlDesktop::Start() {
     // of its own and makes one from an accelerated renderer, so there the
     // hint stays unset. The game window draws its own title strip: no
     // client-side decorations, whose library also writes to stderr when it
-    // finds no plugin. A puzzle game does not hold off the screen saver.
+    // finds no plugin. The screen saver runs as the desktop sets it, but
+    // while a game is played (KeepScreenAwake).
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
     if (choice.Driver == "x11") {
         static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
@@ -140,6 +142,14 @@ void SdlDesktop::Start() {
     SDL_StopTextInput(); // the game reads keys, not text: no input method
     // Without pads (no joystick device readable, say) the game plays by keys.
     static_cast<void>(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER));
+}
+
+void SdlDesktop::KeepScreenAwake(bool awake) {
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 TextRasterizerMaker SdlDesktop::TextRasterizer() const {

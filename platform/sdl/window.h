@@ -99,6 +99,8 @@ public:
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    // SDL holds the screen saver off, or lets it run again.
+    void KeepScreenAwake(bool awake) override;
 
 private:
     bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);

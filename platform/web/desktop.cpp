@@ -234,7 +234,6 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 WebDesktop::~WebDesktop() {
     if (Listening_) {
         ListenToThePage(this, false);
-        StopFollowingThePageLife();
         ListenForThePageEnd(false);
     }
 }
@@ -259,13 +258,13 @@ std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::s
                                        kind == WindowKind::Form ? "form" : "message");
 }
 
+void WebDesktop::KeepScreenAwake(bool awake) {
+    KeepThePageAwake(awake);
+}
+
 // Sleeps until an event is queued or the deadline passes; the windows are
-// presented meanwhile, at the display's refresh. Before each, the page's
-// life is followed (what the last event or tick changed).
+// presented meanwhile, at the display's refresh.
 void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
-    if (TForm* form = Application.MainForm()) {
-        FollowThePageLife(*form);
-    }
     if (Events.empty()) {
         if (!deadline) {
             falvik_web_wait(-1);

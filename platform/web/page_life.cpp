@@ -6,13 +6,11 @@
 namespace falvik {
 namespace {
 
-bool KeptAwake = false;
-
 // clang-format off
 // Asks for the screen to stay awake, or lets it sleep. The browser lets go of
 // the lock by itself when the page is hidden; a browser without the API, or
 // one that refuses, leaves the screen to its own settings.
-EM_JS(void, KeepScreenAwake, (bool on), {
+EM_JS(void, HoldTheWakeLock, (bool on), {
     const awake = Module.falvikAwake || (Module.falvikAwake = {wanted: false, lock: null, asking: false});
     awake.wanted = on;
     if (!on && awake.lock !== null) {
@@ -42,16 +40,8 @@ EM_JS(void, KeepScreenAwake, (bool on), {
 
 } // namespace
 
-void FollowThePageLife(const TForm& form) {
-    if (form.KeepsScreenAwake() != KeptAwake) {
-        KeptAwake = form.KeepsScreenAwake();
-        KeepScreenAwake(KeptAwake);
-    }
-}
-
-void StopFollowingThePageLife() {
-    KeepScreenAwake(false);
-    KeptAwake = false;
+void KeepThePageAwake(bool awake) {
+    HoldTheWakeLock(awake);
 }
 
 } // namespace falvik

@@ -1,20 +1,12 @@
 #pragma once
 
-#include "platform/form.h"
-
 namespace falvik {
 
-// The page's life, as only a browser lives it: a game in progress and not
-// paused keeps the screen awake (TForm::KeepsScreenAwake) where the browser
-// has the Screen Wake Lock, which is let go when the game pauses, ends or
-// is closed. (A hidden page pauses the game by
-// the application's rule: the backend reports it, TApplication::Hidden.)
-
-// Called by the message loop after each event and tick: keeps the screen
-// awake while a game is in progress and not paused.
-void FollowThePageLife(const TForm& form);
-
-// Lets the screen sleep: the page stops listening.
-void StopFollowingThePageLife();
+// The page's life, as only a browser lives it: the screen kept awake while
+// the core asks (a game played) where the browser has the Screen Wake Lock,
+// and let go when it stops asking. The browser lets go of the lock by itself
+// while the page is hidden. (A hidden page pauses the game by the
+// application's rule: the backend reports it, TApplication::Hidden.)
+void KeepThePageAwake(bool awake);
 
 } // namespace falvik

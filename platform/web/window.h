@@ -128,6 +128,8 @@ public:
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    // The Screen Wake Lock, where the browser has it (page_life.h).
+    void KeepScreenAwake(bool awake) override;
     // In the page's storage (page_store.h).
     void KeepState(const std::vector<std::uint8_t>& state) override;
     std::vector<std::uint8_t> KeptState() override;

@@ -3,7 +3,7 @@
 // and auto-repeat, XInput pads (xinput_pads.cpp), dragging by the system through WM_NCHITTEST, the
 // application's timers served by a thread timer of the system's (which keeps
 // ticking inside the system's modal loops), text by GDI, the system's
-// message box.
+// message box, the display kept on while the core asks.
 // Lacks: nothing the game uses; per-monitor DPI awareness comes from the
 // executable's manifest.
 
@@ -77,6 +77,10 @@ void DevicesChanged() {
     if (TimerDesktop != nullptr) {
         TimerDesktop->DevicesChanged();
     }
+}
+
+void Win32Desktop::KeepScreenAwake(bool awake) {
+    SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
 }
 
 TextRasterizerMaker Win32Desktop::TextRasterizer() const {

@@ -71,6 +71,8 @@ public:
     bool ShowSystemMessage(FormWindow* owner, const std::string& title,
                            const std::string& text) override;
     void CloseSystemMessage() override;
+    // The system keeps the display on, or lets it sleep again.
+    void KeepScreenAwake(bool awake) override;
 
     // Sets the system's timer to the deadline (or stops it when there is
     // none); a timer already set for it keeps its count-down.

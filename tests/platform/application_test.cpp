@@ -269,6 +269,25 @@ TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
     }
 }
 
+// The screen is kept awake while the form asks (a game played), let sleep
+// when it stops asking, and when the program ends with a game going on.
+TEST_F(DesktopTest, TheScreenIsKeptAwakeOnlyWhileTheFormAsks) {
+    std::vector<bool> told;
+    Desktop->OnScreenAwake = [&told](bool awake) { told.push_back(awake); };
+    LoggingForm& form = MainForm();
+    Deliver();
+    EXPECT_EQ(told, std::vector<bool>{}) << "asked before a game";
+    for (const bool playing : {true, false, true}) {
+        form.Playing = playing;
+        Deliver();
+        EXPECT_EQ(Desktop->ScreenAwake, playing);
+    }
+    Desktop->Post([](TApplication& application) { application.CloseRequested(nullptr); });
+    Application.Run();
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+    SetUp();
+}
+
 // --- The message box -------------------------------------------------------
 
 const std::string Text = "Стрелка вверх - перевернуть фигуру.\r\rEsc - Выход.";

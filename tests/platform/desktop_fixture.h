@@ -43,6 +43,11 @@ protected:
     }
     void FormPaint() override { Log.push_back("paint"); }
     int TouchCell() const override { return 12; }
+    bool Running() const override { return Playing; }
+    bool InProgress() const override { return Playing; }
+
+public:
+    bool Playing = false; // a game in progress and not paused
 };
 
 class DesktopTest : public ::testing::Test {
