@@ -1,4 +1,4 @@
-// The core keeps the main form's state through the desktop and brings it back
+// The core saves the main form's state through the desktop and brings it back
 // at the next start, on the headless desktop, whose storage is in memory.
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-class KeptStateTest : public ::testing::Test {
+class SavedStateTest : public ::testing::Test {
 protected:
     // Starts the program on a desktop that kept a state.
     KeepingForm& Start(const State& kept) {
@@ -60,7 +60,7 @@ protected:
     HeadlessDesktop* Desktop = nullptr;
 };
 
-TEST_F(KeptStateTest, TheDesktopKeepsWhatTheFormSaves) {
+TEST_F(SavedStateTest, TheDesktopKeepsWhatTheFormSaves) {
     KeepingForm& form = Start({});
     EXPECT_TRUE(form.Restored.empty()) << "nothing kept, nothing restored";
     Application.KeepState();
@@ -70,13 +70,13 @@ TEST_F(KeptStateTest, TheDesktopKeepsWhatTheFormSaves) {
     EXPECT_TRUE(Desktop->Kept.empty()) << "a form with nothing to keep forgets the old state";
 }
 
-TEST_F(KeptStateTest, AKeptStateComesBackBeforeTheFormIsShown) {
+TEST_F(SavedStateTest, AKeptStateComesBackBeforeTheFormIsShown) {
     KeepingForm& form = Start({1, 7});
     EXPECT_EQ(form.Restored, (State{1, 7}));
     EXPECT_EQ(Desktop->Kept, (State{1, 7})) << "kept until the next save";
 }
 
-TEST_F(KeptStateTest, ARefusedStateIsForgottenWithOneLine) {
+TEST_F(SavedStateTest, ARefusedStateIsForgottenWithOneLine) {
     testing::internal::CaptureStderr();
     KeepingForm& form = Start({2, 7});
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -85,7 +85,7 @@ TEST_F(KeptStateTest, ARefusedStateIsForgottenWithOneLine) {
     EXPECT_TRUE(Desktop->Kept.empty());
 }
 
-TEST_F(KeptStateTest, AFormClosedByThePlayerKeepsNothing) {
+TEST_F(SavedStateTest, AFormClosedByThePlayerKeepsNothing) {
     KeepingForm& form = Start({});
     Application.KeepState();
     ASSERT_FALSE(Desktop->Kept.empty());

@@ -44,7 +44,7 @@ const std::string Release(TKey key) {
     return "up " + std::to_string(key);
 }
 
-class TouchTest : public DesktopTest {
+class TouchGesturesTest : public DesktopTest {
 protected:
     // The form at (100, 200), its cells 12 pixels wide; a finger touches at
     // Well + the steps' points, the title strip at Strip + them.
@@ -89,7 +89,7 @@ std::vector<std::string> Taps(TKey key, int times) {
     return keys;
 }
 
-TEST_F(TouchTest, EachGestureHandsTheFormItsKeys) {
+TEST_F(TouchGesturesTest, EachGestureHandsTheFormItsKeys) {
     const std::string turn[] = {Press(VK_UP), Release(VK_UP)};
     const std::string right[] = {Press(VK_RIGHT), Release(VK_RIGHT)};
     const std::string left[] = {Press(VK_LEFT), Release(VK_LEFT)};
@@ -152,7 +152,7 @@ TEST_F(TouchTest, EachGestureHandsTheFormItsKeys) {
 
 // On a form shown shrunk (a touch screen narrower than it), a swipe counts
 // the cells as they are shown.
-TEST_F(TouchTest, OnAShrunkFormASwipeCountsTheCellsAsShown) {
+TEST_F(TouchGesturesTest, OnAShrunkFormASwipeCountsTheCellsAsShown) {
     Desktop->IsTouchScreen = true;
     Desktop->UsableArea = Rect(0, 0, 102, 400); // half the form's width: cells of 6
     LoggingForm& form = MainForm();
@@ -165,7 +165,7 @@ TEST_F(TouchTest, OnAShrunkFormASwipeCountsTheCellsAsShown) {
 // On a desktop, the first finger on the title strip drags the window as the
 // pointer does and makes no keys; a second finger there never drags. On a
 // touch screen no finger drags: one on the strip swipes like any other.
-TEST_F(TouchTest, OnlyTheFirstFingerOnTheStripOfADesktopDragsTheWindow) {
+TEST_F(TouchGesturesTest, OnlyTheFirstFingerOnTheStripOfADesktopDragsTheWindow) {
     struct Case {
         const char* Name;
         bool TouchScreen;
