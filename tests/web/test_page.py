@@ -435,8 +435,8 @@ class FrameEqualityTest(PageTest):
         self.open_page("?seed=" + SEED)
         browser = []
         for key in REPLAY:
-            if key == "shot":
-                time.sleep(0.3)
+            if key == "shot":  # once the keys before it are drawn
+                self.assertTrue(self.browser.frames_painted())
                 browser.append(self.frame())
             else:
                 self.browser.key(key)
