@@ -80,9 +80,12 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
                    touchDown: 5, touchMove: 6, touchUp: 7, touchCancelled: 8};
     let pointer = null; // the pointer the left button went down with
     const fingers = new Set(); // the fingers on a canvas
+    // A busy browser may run a handler well after the finger moved: the
+    // event says how long ago that was, so that a flick stays a flick.
     function send(kind, event) {
         _falvik_web_page_event(kind, event ? event.clientX : 0, event ? event.clientY : 0,
-                               event ? event.pointerId : 0);
+                               event ? event.pointerId : 0,
+                               event ? Math.max(0, performance.now() - event.timeStamp) : 0);
     }
     function down(event) {
         if (event.pointerType === 'touch') {
@@ -216,14 +219,17 @@ void Report(const PageEvent& event) {
 
 // The pointer's and the fingers' events and the area's changes
 // (ListenToPointerAndArea): the kind as numbered there, the point in CSS
-// pixels, the pointer's id.
-extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y, int id) {
+// pixels, the pointer's id, and how many milliseconds ago it happened.
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y, int id,
+                                                           double age) {
     static constexpr PageEvent::Kind kinds[] = {
         PageEvent::PointerDown, PageEvent::PointerMove, PageEvent::PointerUp,
         PageEvent::PointerLost, PageEvent::AreaChanged, PageEvent::TouchDown,
         PageEvent::TouchMove,   PageEvent::TouchUp,     PageEvent::TouchCancelled};
     if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
-        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y), id, TimerNow()});
+        const auto ago = std::chrono::duration_cast<TimerClock::duration>(
+            std::chrono::duration<double, std::milli>(age));
+        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y), id, TimerNow() - ago});
     }
 }
 

@@ -117,9 +117,13 @@ class PhoneTest(unittest.TestCase):
             time.sleep(0.03)
         return False
 
-    def touch(self, kind, *points):
+    def touch(self, kind, *points, when=None):
+        """Fingers put, moved or lifted; when, the time.time() at which they
+        did, where it is not now."""
+        timing = {} if when is None else {"timestamp": when}
         browser.send("Input.dispatchTouchEvent", type=kind,
-                     touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+                     touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)],
+                     **timing)
 
     def tap(self, x, y, hold=0.0):
         self.touch("touchStart", (x, y))
@@ -127,12 +131,18 @@ class PhoneTest(unittest.TestCase):
         self.touch("touchEnd")
 
     def swipe(self, x, y, dx, dy, steps=8, hold=0.0):
-        self.touch("touchStart", (x, y))
+        """A finger's swipe, a move each 10 ms, held still for hold seconds
+        before it lifts. Its moves reach the page over 0.3 s, longer than a
+        flick lasts, as on a busy phone: each says when the finger made it,
+        which is what makes a flick a flick."""
+        start = time.time()
+        self.touch("touchStart", (x, y), when=start)
         for step in range(1, steps + 1):
-            self.touch("touchMove", (x + dx * step / steps, y + dy * step / steps))
-            time.sleep(0.01)
+            time.sleep(0.3 / steps)
+            self.touch("touchMove", (x + dx * step / steps, y + dy * step / steps),
+                       when=start + 0.01 * step)
         time.sleep(hold)
-        self.touch("touchEnd")
+        self.touch("touchEnd", when=start + 0.01 * steps + hold)
 
     def tap_button(self, label, hold=0.0):
         left, top, right, bottom = next(b[2] for b in self.buttons() if b[1] == label)
