@@ -2,9 +2,9 @@
 #include <exception>
 
 #include "model/well.h"
-#include "platform/application.h"
-#include "platform/console.h"
-#include "platform/platform_error.h"
+#include "platform/app/application.h"
+#include "platform/app/console.h"
+#include "platform/base/platform_error.h"
 #include "program/command_line.h"
 #include "window/pelgo_frm.h"
 

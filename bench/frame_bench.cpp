@@ -11,8 +11,8 @@
 
 #include "model/random.h"
 #include "model/well.h"
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 #include "ratio_reporter.h"
 #include "window/pelgo_frm.h"
 

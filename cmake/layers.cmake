@@ -1,6 +1,6 @@
 # The layers' arrows, kept by the build: a target shows its consumers only its
 # own headers. They are linked into a folder of the build tree made for that
-# target alone, under the prefix they are included by ("platform/canvas.h"),
+# target alone, under the prefix they are included by ("platform/draw/canvas.h"),
 # and that folder is the target's include path; the source tree itself is on
 # no include path. A header of a layer above, or of another backend, is then
 # simply not there to include.

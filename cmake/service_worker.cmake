@@ -7,7 +7,7 @@ function(falvik_service_worker)
     cmake_parse_arguments(PARSE_ARGV 0 worker "" "PAGE;VERSION" "FILES;AFTER")
     list(TRANSFORM worker_FILES PREPEND ${worker_PAGE}/ OUTPUT_VARIABLE paths)
     list(JOIN worker_FILES "," files_argument)
-    set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/web/page/sw.js.in)
+    set(template ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/backends/web/page/sw.js.in)
     set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write_service_worker.cmake)
     add_custom_command(OUTPUT ${worker_PAGE}/sw.js
         COMMAND ${CMAKE_COMMAND} -DPAGE=${worker_PAGE} -DVERSION=${worker_VERSION}

@@ -4,11 +4,11 @@
 # for any static host.
 set(page ${PROJECT_BINARY_DIR}/page)
 set_target_properties(falvik PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page})
-set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(page_dir ${PROJECT_SOURCE_DIR}/platform/backends/web/page)
 
 # The script and the WebAssembly carry one build identity, stamped into both
 # once they are linked: the page refuses a pair of two builds.
-set(build_identity ${PROJECT_SOURCE_DIR}/platform/web/build_identity.js)
+set(build_identity ${PROJECT_SOURCE_DIR}/platform/backends/web/build_identity.js)
 target_link_options(falvik PRIVATE --pre-js=${build_identity})
 set_property(TARGET falvik APPEND PROPERTY LINK_DEPENDS ${build_identity})
 find_program(FALVIK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/app/console.h"
 
 namespace falvik {
 namespace {

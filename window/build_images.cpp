@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "model/well.h"
-#include "platform/runtime.h"
+#include "platform/base/runtime.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "model/well.h"
-#include "platform/application.h"
-#include "platform/runtime.h"
+#include "platform/app/application.h"
+#include "platform/base/runtime.h"
 #include "window/credits.h"
 #include "window/pelgo_frm.h"
 

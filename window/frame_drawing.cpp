@@ -1,5 +1,5 @@
 #include "model/well.h"
-#include "platform/runtime.h"
+#include "platform/base/runtime.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {

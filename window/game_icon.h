@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 namespace falvik {
 

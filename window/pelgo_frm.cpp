@@ -2,7 +2,7 @@
 
 #include "model/random.h"
 #include "model/well.h"
-#include "platform/runtime.h"
+#include "platform/base/runtime.h"
 #include "window/game_icon.h"
 
 namespace falvik {

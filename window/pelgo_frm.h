@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/form.h"
-#include "platform/timer.h"
+#include "platform/app/form.h"
+#include "platform/draw/bitmap.h"
+#include "platform/time/timer.h"
 
 namespace falvik {
 

@@ -27,15 +27,24 @@ check() {
 }
 
 standard='<[a-z_0-9]+>'
+core() { # the core's parts named, as an alternation
+    echo "\"platform/($1)/[a-z_0-9]+\.h\""
+}
 check model "$standard|\"model/[a-z_0-9]+\.h\""
-check platform "$standard|\"platform/[a-z_0-9]+\.h\""
-check window "$standard|\"(model|platform|window)/[a-z_0-9]+\.h\""
-check program "$standard|\"(platform|program)/[a-z_0-9]+\.h\""
-for backend in platform/*/; do
+# The core's parts include downwards only.
+check platform/base "$standard|$(core base)"
+check platform/time "$standard|$(core 'base|time')"
+check platform/draw "$standard|$(core 'base|draw')"
+check platform/input "$standard|$(core 'base|time|input')"
+check platform/app "$standard|$(core 'base|time|draw|input|app')"
+parts='base|time|draw|input|app'
+check window "$standard|\"(model|window)/[a-z_0-9]+\.h\"|$(core "$parts")"
+check program "$standard|\"program/[a-z_0-9]+\.h\"|$(core "$parts")"
+for backend in platform/backends/*/; do
     name=$(basename "$backend")
     # A backend includes its system's headers (FreeType by macro), the
     # core's, its own, and the FreeType text that several backends share.
     check "${backend%/}" \
-        "<[^>]+>|[A-Z_0-9]+|\"platform/([a-z_0-9]+|($name|freetype)/[a-z_0-9]+)\.h\""
+        "<[^>]+>|[A-Z_0-9]+|$(core "$parts")|\"platform/backends/($name|freetype)/[a-z_0-9]+\.h\""
 done
 exit $failed

@@ -5,9 +5,9 @@
 
 #include "desktop_fixture.h"
 
-#include "platform/message_box_layout.h"
-#include "platform/platform_error.h"
-#include "platform/timer.h"
+#include "platform/app/message_box_layout.h"
+#include "platform/base/platform_error.h"
+#include "platform/time/timer.h"
 
 namespace falvik {
 namespace {

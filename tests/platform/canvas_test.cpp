@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 namespace falvik {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "platform/app/form.h"
 
 namespace falvik {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "caption_strip_form.h"
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 
 namespace falvik {
 

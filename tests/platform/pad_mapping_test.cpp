@@ -3,7 +3,7 @@
 // and hysteresis, the repeat of a held arrow, the help box, several pads,
 // a pad unplugged while it holds a key.
 
-#include "platform/pad_mapping.h"
+#include "platform/input/pad_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 
 namespace falvik {
 namespace {

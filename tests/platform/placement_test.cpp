@@ -1,4 +1,4 @@
-#include "platform/placement.h"
+#include "platform/app/placement.h"
 
 #include <gtest/gtest.h>
 

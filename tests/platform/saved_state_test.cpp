@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 
 namespace falvik {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/freetype/fontconfig_fonts.h"
+#include "platform/backends/freetype/fontconfig_fonts.h"
 
 namespace falvik {
 namespace {

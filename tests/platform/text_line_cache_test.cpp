@@ -1,4 +1,4 @@
-#include "platform/text_line_cache.h"
+#include "platform/draw/text_line_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_blend.h"
+#include "platform/draw/text_blend.h"
 
 namespace falvik {
 namespace {

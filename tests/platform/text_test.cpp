@@ -1,4 +1,4 @@
-#include "platform/freetype/fontconfig_fonts.h"
+#include "platform/backends/freetype/fontconfig_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
+#include "platform/draw/bitmap.h"
 
 namespace falvik {
 namespace {

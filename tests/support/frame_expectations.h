@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 #include "support/frame_reader.h"
 
 namespace falvik::support {

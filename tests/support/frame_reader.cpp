@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/freetype/fontconfig_fonts.h"
+#include "platform/backends/freetype/fontconfig_fonts.h"
 #include "support/game_process.h"
 #include "support/wine_text.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/bitmap.h"
-#include "platform/text_rasterizer.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/text_rasterizer.h"
 
 namespace falvik::support {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 #include "support/frame_reader.h"
 
 namespace falvik::support {

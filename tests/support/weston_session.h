@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 #include "support/x_session.h"
 
 namespace falvik::support {

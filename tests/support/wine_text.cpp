@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/text_blend.h"
+#include "platform/draw/text_blend.h"
 #include "support/run_command.h"
 
 namespace falvik::support {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_rasterizer.h"
+#include "platform/draw/text_rasterizer.h"
 
 namespace falvik::support {
 

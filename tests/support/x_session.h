@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 namespace falvik::support {
 

@@ -98,7 +98,7 @@ class Browser:
 
     def forget_kept_game(self):
         """Run on the page about to be left: the page keeps a game in progress
-        in its storage for its next load (platform/web/page_store.h), and a
+        in its storage for its next load (platform/backends/web/page_store.h), and a
         test's page starts without one. The storage is emptied, and the page
         leaving writes nothing more into it."""
         self.evaluate("(() => { try { localStorage.clear();"

@@ -6,8 +6,8 @@
 
 #include "model/random.h"
 #include "model/well.h"
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {

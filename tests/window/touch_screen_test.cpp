@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "model/well.h"
-#include "platform/application.h"
-#include "platform/headless/headless_desktop.h"
+#include "platform/app/application.h"
+#include "platform/backends/headless/headless_desktop.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {

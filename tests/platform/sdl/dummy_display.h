@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/timer.h"
+#include "platform/app/application.h"
+#include "platform/time/timer.h"
 
 namespace falvik {
 

@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "platform/app/form.h"
 
 #include <SDL.h>
 
@@ -9,9 +9,9 @@
 
 #include "../caption_strip_form.h"
 #include "dummy_display.h"
-#include "platform/application.h"
-#include "platform/placement.h"
-#include "platform/sdl/window.h"
+#include "platform/app/application.h"
+#include "platform/app/placement.h"
+#include "platform/backends/sdl/window.h"
 
 namespace falvik {
 namespace {

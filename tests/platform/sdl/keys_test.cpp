@@ -1,4 +1,4 @@
-#include "platform/sdl/keys.h"
+#include "platform/backends/sdl/keys.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/message_box_layout.h"
+#include "platform/app/message_box_layout.h"
 
 #include <SDL.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dummy_display.h"
-#include "platform/application.h"
-#include "platform/sdl/window.h"
+#include "platform/app/application.h"
+#include "platform/backends/sdl/window.h"
 
 namespace falvik {
 namespace {

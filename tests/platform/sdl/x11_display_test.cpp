@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_display.h"
+#include "platform/backends/sdl/x11_display.h"
 
 #include <gtest/gtest.h>
 

@@ -7,16 +7,16 @@
 //                by a key handler, runs its own loop.
 // Run under Wine by the Linux build's tests (tests/windows).
 
-#include "platform/win32/api.h"
+#include "platform/backends/win32/api.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/platform_error.h"
-#include "platform/timer.h"
-#include "platform/win32/window.h"
+#include "platform/app/application.h"
+#include "platform/backends/win32/window.h"
+#include "platform/base/platform_error.h"
+#include "platform/time/timer.h"
 
 using namespace falvik;
 

@@ -14,8 +14,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/win32/gdi_text.h"
+#include "platform/backends/win32/gdi_text.h"
+#include "platform/draw/bitmap.h"
 
 using namespace falvik;
 

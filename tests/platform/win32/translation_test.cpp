@@ -3,13 +3,13 @@
 // pointer messages. Run under Wine by the Linux build's tests
 // (tests/windows); prints "N passed, M failed" and exits 1 on a failure.
 
-#include "platform/win32/api.h"
+#include "platform/backends/win32/api.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "platform/win32/keys.h"
-#include "platform/win32/pointer_touch.h"
+#include "platform/backends/win32/keys.h"
+#include "platform/backends/win32/pointer_touch.h"
 
 using namespace falvik;
 

@@ -1,0 +1,332 @@
+#include "platform/app/application.h"
+
+#include <utility>
+
+#include "platform/app/form_window.h"
+#include "platform/app/message_box.h"
+#include "platform/app/placement.h"
+#include "platform/app/saved_state.h"
+#include "platform/base/callback_failure.h"
+#include "platform/base/platform_error.h"
+#include "platform/time/timer.h"
+#include "platform/time/timer_statistics.h"
+
+namespace falvik {
+
+TApplication Application;
+
+Backend& BackendInUse() {
+    return Application.BackendInUse();
+}
+
+const std::string& ProgramTitle() {
+    return Application.Title();
+}
+
+void ShowMessage(const std::string& Text) {
+    Application.ShowMessage(Text);
+}
+
+// --- Lifecycle and the loop ----------------------------------------------
+
+void TApplication::Initialize(std::unique_ptr<Backend> backend) {
+    Terminate();
+    backend->Start();
+    InstallTextRasterizer(backend->TextRasterizer());
+    Backend_ = std::move(backend);
+}
+
+Backend& TApplication::BackendInUse() const {
+    if (!Backend_) {
+        throw PlatformError("no desktop: the application has not been initialized");
+    }
+    return *Backend_;
+}
+
+void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
+    StartTimerStatisticsIfAsked();
+    MainForm_ = std::move(form);
+    MainForm_->DoCreate(); // sets the client size
+    const bool restored = RestoreSavedState(*Backend_, *MainForm_);
+    FormWindow& window = MainForm_->Window();
+    if (Backend_->TouchScreen()) {
+        // A game brought back keeps the size it showed, as the player's choice.
+        if (restored) {
+            MainForm_->TakeLargestSizeThatFits();
+        } else {
+            MainForm_->StartAsLargeAsFits();
+        }
+        window.Centred = true;
+        window.Shrinks = true;
+        ShowCentred(window, window.UsableArea());
+    } else {
+        ShowCentred(window, window.DisplayArea());
+    }
+    MainForm_->DoPaint();
+    window.PresentNow();
+}
+
+bool TApplication::MainFormClosed() const {
+    return MainForm_ && MainForm_->Window().Closed;
+}
+
+void TApplication::Run() {
+    if (MainForm_) {
+        ProcessMessagesUntil([] { return false; });
+        BackendInUse().KeepState({});
+        MainForm_->DoDestroy();
+        ReportTimerStatisticsIfAsked();
+    }
+    Terminate();
+}
+
+void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
+    Backend& backend = BackendInUse();
+    while (!done() && !MainFormClosed()) {
+        FollowScreenAwake(MainForm_ && MainForm_->KeepsScreenAwake());
+        backend.WaitForEvents(NextTimerDeadline());
+        // A failure kept by a callback of the system's (a hit test, a timer).
+        RethrowCallbackFailure();
+        DeliverDueTimers();
+    }
+}
+
+void TApplication::Terminate() {
+    FollowScreenAwake(false);
+    MainForm_.reset();
+    // Cleared before the backend shuts its system down: should anything end
+    // the program in the middle of that, the exit handlers' own Terminate
+    // finds nothing left to do.
+    std::unique_ptr<Backend> backend = std::move(Backend_);
+    backend.reset();
+    Pressed_.Clear();
+    Modal_.Clear();
+    Drag_.End();
+    Pads_.Clear();
+    Touches_.Clear();
+}
+
+void TApplication::FollowScreenAwake(bool wanted) {
+    if (wanted != ScreenAwake_ && Backend_) {
+        ScreenAwake_ = wanted;
+        Backend_->KeepScreenAwake(wanted);
+    }
+}
+
+TApplication::~TApplication() {
+    Terminate();
+}
+
+void TApplication::ShowMessage(const std::string& text) {
+    FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
+    Backend& backend = BackendInUse();
+    ModalBox::Scope modal(Modal_);
+    Drag_.End();
+    if (backend.ShowSystemMessage(owner, Title_, text)) {
+        // A failure in a callback ended the system's own loop.
+        RethrowCallbackFailure();
+    } else {
+        MessageBoxWindow box(backend, Title_, text, owner);
+        modal.Draws(box);
+        ProcessMessagesUntil([&box] { return box.Closed(); });
+    }
+}
+
+void TApplication::DeliverDueTimers() {
+    const auto now = TimerNow();
+    if (const auto next = NextTimerDeadline(); next && *next <= now) {
+        FireDueTimers(now);
+        if (MainForm_) {
+            MainForm_->Window().Invalidate();
+        }
+    }
+}
+
+// --- Keys and pads -------------------------------------------------------
+
+void TApplication::KeyDown(TKey key, bool repeat) {
+    if (key == 0) {
+        return;
+    }
+    if (Modal_.Open()) {
+        MessageBoxWindow* box = Modal_.Drawn();
+        if (box != nullptr && !repeat) {
+            box->KeyDown(key);
+        } else if (box == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
+            BackendInUse().CloseSystemMessage(); // the system's own box is open
+        }
+        return;
+    }
+    // The repeat of a key held down while the box was open, or before the
+    // window had the keyboard, is not the form's.
+    if (!MainForm_ || (repeat && !Pressed_.Holds(key))) {
+        return;
+    }
+    Pressed_.Press(key);
+    MainForm_->DoKeyDown(key);
+    MainForm_->Window().Invalidate();
+}
+
+void TApplication::KeyUp(TKey key) {
+    // A key released while the box is open is forgotten as well.
+    if (!Pressed_.Release(key) || Modal_.Open() || !MainForm_) {
+        return;
+    }
+    MainForm_->DoKeyUp(key);
+    MainForm_->Window().Invalidate();
+}
+
+void TApplication::KeyboardLost() {
+    Pressed_.Clear();
+    Drag_.End();
+}
+
+void TApplication::PadButton(int pad, TPadButton button, bool down) {
+    Pads_.Button(pad, button, down, {Modal_.Open(), MainForm_ && MainForm_->InProgress()});
+}
+
+void TApplication::PadAxis(int pad, TPadAxis axis, double value) {
+    Pads_.Axis(pad, axis, value);
+}
+
+void TApplication::PadRemoved(int pad) {
+    Pads_.Removed(pad);
+}
+
+// --- The pointer and fingers ---------------------------------------------
+
+int TApplication::HitTest(FormWindow& window, TPoint screen) {
+    return window.Form != nullptr ? window.Form->DoHitTest(screen.X, screen.Y)
+                                  : window.DefaultHitTest(screen);
+}
+
+bool TApplication::OnCaption(TPoint screen) {
+    FormWindow& window = MainForm_->Window();
+    return window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION;
+}
+
+void TApplication::PointerPressed(TPoint screen) {
+    Drag_.End(); // a drag whose release went unreported has ended
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Press(screen);
+    } else if (!Modal_.Open() && MainForm_ && OnCaption(screen)) {
+        Drag_.Start(MainForm_->Window(), screen);
+    }
+}
+
+void TApplication::PointerMoved(TPoint screen) {
+    Drag_.Follow(screen);
+}
+
+void TApplication::PointerReleased(TPoint screen) {
+    Drag_.Follow(screen); // the drag ends where the button was let go
+    Drag_.End();
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Release(screen);
+    }
+}
+
+void TApplication::PointerLost() {
+    Drag_.End();
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->LetGo();
+    }
+}
+
+void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when) {
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Press(screen);
+        return;
+    }
+    if (Modal_.Open() || !MainForm_) {
+        return;
+    }
+    const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
+    const int cell = MainForm_->Window().Shown(MainForm_->TouchCell());
+    if (Touches_.Down(id, screen, when, cell, onCaption)) {
+        Drag_.Start(MainForm_->Window(), screen);
+    }
+}
+
+void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
+    if (Touches_.Drags(id)) {
+        Drag_.Follow(screen);
+    } else {
+        Touches_.Moved(id, screen);
+    }
+}
+
+void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
+    if (Touches_.Follows(id)) {
+        if (Touches_.Drags(id)) {
+            Drag_.End();
+        }
+        Touches_.Up(id, screen, when);
+    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->Release(screen);
+    }
+}
+
+void TApplication::TouchCancelled(int id) {
+    if (Touches_.Follows(id)) {
+        if (Touches_.Drags(id)) {
+            Drag_.End();
+        }
+        Touches_.Cancelled(id);
+    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
+        box->LetGo();
+    }
+}
+
+// --- The windows and the program's life ----------------------------------
+
+void TApplication::Hidden() {
+    if (MainForm_) {
+        MainForm_->PauseIfRunning();
+        MainForm_->Window().Invalidate();
+    }
+}
+
+void TApplication::Exposed(FormWindow& window) {
+    if (window.Form != nullptr) {
+        window.Form->DoPaint();
+    }
+    window.Invalidate();
+}
+
+void TApplication::Resized(FormWindow& window) {
+    KeepPlaced(window);
+    window.Invalidate();
+}
+
+void TApplication::UsableAreaChanged() {
+    if (MainForm_) {
+        if (BackendInUse().ShowsOnlyItsArea()) {
+            MainForm_->TakeLargestSizeThatFits();
+        }
+        KeepPlaced(MainForm_->Window());
+        MainForm_->Window().Invalidate();
+    }
+    if (MessageBoxWindow* box = Modal_.Drawn()) {
+        KeepWhole(box->Window());
+    }
+}
+
+void TApplication::CloseRequested(FormWindow* window) {
+    MessageBoxWindow* box = Modal_.Drawn();
+    if (box != nullptr && window == &box->Window()) {
+        box->Close();
+    } else if (window != nullptr && window->Form != nullptr) {
+        window->Form->Close();
+    } else if (window == nullptr && MainForm_) {
+        MainForm_->Close();
+    }
+}
+
+void TApplication::KeepState() {
+    if (MainForm_ && Backend_) {
+        SaveFormState(*Backend_, *MainForm_);
+    }
+}
+
+} // namespace falvik

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/form_window.h"
+#include "platform/draw/text_rasterizer.h"
+#include "platform/time/timer.h"
+
+namespace falvik {
+
+// What a window is for: a form, or a dialog (the message box), which the
+// desktop decorates and keeps above its owner.
+enum class WindowKind { Form, Dialog };
+
+// A desktop's backend, as the application is handed it: it speaks to the
+// system and translates, and decides nothing about the game's windows. What
+// it receives from the system it reports to the application's entry points
+// (TApplication's "What the backend reports"), from inside WaitForEvents or
+// from a callback of the system's.
+class Backend {
+public:
+    Backend() = default;
+    // Shuts the system down.
+    virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Starts the system. Raises PlatformError with one clear line of text
+    // when it cannot (no display, say).
+    virtual void Start() = 0;
+
+    // How its text rasteriser is made (see InstallTextRasterizer).
+    virtual TextRasterizerMaker TextRasterizer() const = 0;
+
+    // Makes a hidden window with a client area of width x height. A dialog
+    // has its owner's window (nullptr when there is no main form).
+    virtual std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title,
+                                                   int width, int height, FormWindow* owner) = 0;
+
+    // Sleeps until the system has something to report or the deadline passes
+    // (none: until the system has something), never busy-waiting; reports it;
+    // puts invalidated windows on screen. Returns after at most one event.
+    virtual void WaitForEvents(std::optional<TimerClock::time_point> deadline) = 0;
+
+    // Whether the desktop is a touch screen with no windows to arrange (the
+    // page on a phone or a tablet, a coarse pointer): the game then fits and
+    // is centred in the usable area, and a finger never drags it.
+    virtual bool TouchScreen() const { return false; }
+    // Whether the desktop shows nothing past its usable area (a page, which
+    // its player cannot scroll to reach a part of the game it does not show):
+    // the main form then takes the largest size that fits whenever the area
+    // changes, up to the player's choice. A touch screen always does.
+    virtual bool ShowsOnlyItsArea() const { return TouchScreen(); }
+
+    // The system's own message box, modal to the owner, where the system has
+    // one that shows any script and keeps the game's timers and paints going
+    // behind it: shows it and returns true once it is closed. False where it
+    // has none: the application then shows its own (DrawMessageBox).
+    virtual bool ShowSystemMessage(FormWindow* /*owner*/, const std::string& /*title*/,
+                                   const std::string& /*text*/) {
+        return false;
+    }
+    // Closes the system's message box that ShowSystemMessage shows, as its OK
+    // button does: for a key the core has for it (a pad's button) that the
+    // system's box never sees.
+    virtual void CloseSystemMessage() {}
+
+    // Keeps the screen from sleeping, or lets it sleep again, as the core
+    // asks: while a game is played (TForm::KeepsScreenAwake). A desktop that
+    // cannot hold the screen off does nothing.
+    virtual void KeepScreenAwake(bool /*awake*/) {}
+
+    // Keeps the main form's state where the next run of the program finds
+    // it (empty: forgets it), and the state kept by an earlier run (empty
+    // when there is none or it cannot be read). A desktop that cannot lose
+    // the program behind the player's back keeps nothing.
+    virtual void KeepState(const std::vector<std::uint8_t>& /*state*/) {}
+    virtual std::vector<std::uint8_t> KeptState() { return {}; }
+};
+
+// The backend the application was handed (TApplication::Initialize), and
+// the program's name as its windows show it (TApplication::Title), for the
+// core's forms; BackendInUse raises PlatformError before Initialize.
+Backend& BackendInUse();
+const std::string& ProgramTitle();
+
+// The backend this build was made for, one of the folders beside the core: one
+// per program, linked in as falvik_backend.
+std::unique_ptr<Backend> MakeDesktopBackend();
+
+} // namespace falvik

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/draw/bitmap.h"
+#include "platform/input/keys.h"
+
+namespace falvik {
+
+// Results of the non-client hit test.
+inline constexpr int HTCLIENT = 1;
+inline constexpr int HTCAPTION = 2;
+
+// The hit-test question the window system asks for a mouse position: the
+// point in screen coordinates and the answer the handler leaves in Result.
+struct TWMNCHitTest {
+    int XPos = 0;
+    int YPos = 0;
+    int Result = 0;
+};
+
+class FormWindow; // the backend's window, hidden from the game
+
+// A form's client size until its create handler sets the one it wants.
+inline constexpr int InitialClientWidth = 320;
+inline constexpr int InitialClientHeight = 240;
+
+// A borderless top-level window. It is made hidden, sized by the program,
+// shown centred on the desktop, and keeps its top-left corner when resized
+// unless the new size would take it off the usable area of its display: then
+// it moves the least distance that keeps it whole there.
+// Key preview is on: the handlers receive every key as a virtual-key code,
+// key-down with the system's auto-repeat, key-up once (and only for a key
+// whose key-down the window saw). The window's own Canvas is presented on
+// screen after the handlers have drawn into it.
+class TForm {
+public:
+    // Its window is made by the application's backend, hidden, at
+    // InitialClientWidth x InitialClientHeight, with the application's title.
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    TColor Color = clBlack;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    // The window's screen position: for a borderless window, its client area's.
+    int Left() const;
+    int Top() const;
+
+    // The usable area of the display the window is on (without the desktop's
+    // panels), in screen coordinates.
+    TRect UsableArea() const;
+
+    // What the window shows. Drawing here is what the player sees.
+    TCanvas& Canvas();
+
+    // Sets the window's icon from a picture.
+    void SetIcon(const TBitmap& icon);
+
+    // Closes the window; the last one to close ends the application.
+    void Close();
+
+    // Event entry points, called by the application (and by tests). Each one
+    // runs the matching handler below.
+    void DoCreate();
+    void DoDestroy();
+    void DoKeyDown(TKey key);
+    void DoKeyUp(TKey key);
+    void DoPaint();
+    int DoHitTest(int screenX, int screenY);
+
+    FormWindow& Window() { return *Window_; }
+
+    // Whether the form is in the midst of something that goes on by itself
+    // while the player watches (the game's figures falling). A desktop may
+    // ask, to keep the screen awake for it or to pause it while hidden.
+    virtual bool Running() const { return false; }
+    // Whether the form holds something begun and not yet over (a game,
+    // paused or not): a pad's start button then pauses it instead of
+    // beginning anew.
+    virtual bool InProgress() const { return false; }
+    // Whether the screen is kept awake for the form: something begun and
+    // going on by itself. A game paused, over or not begun keeps nothing
+    // awake, even with its fall timer running on an empty well.
+    bool KeepsScreenAwake() const { return InProgress() && Running(); }
+
+    // What the form needs to come back as it is after the program was ended
+    // without the player's asking (a page its browser threw away); empty when
+    // there is nothing to keep. The application asks for it and hands it to
+    // the desktop to keep (TApplication::KeepState).
+    virtual std::vector<std::uint8_t> SaveState() const { return {}; }
+    // Comes back as a state kept by an earlier run says, after the create
+    // handler and before the form is shown. False, changing nothing, for a
+    // state the form does not accept whole.
+    virtual bool RestoreState(const std::vector<std::uint8_t>& /*state*/) { return false; }
+
+    // --- Hooks: what the application asks of the form, answered by its own
+    // rules. The defaults suit a form that has none of these.
+
+    // The width in pixels of the cells a swipe counts, a column per cell
+    // (see TouchGestures); 0: touches make no keys.
+    virtual int TouchCell() const { return 0; }
+    // The desktop hid the form (the page in another tab, a locked screen):
+    // whatever runs by itself pauses, and stays paused until the player
+    // resumes it; what does not run stays as it is.
+    virtual void PauseIfRunning() {}
+    // On a touch screen, before the form is first shown: take the largest
+    // size whose window fits the usable area.
+    virtual void StartAsLargeAsFits() {}
+    // The usable area of a desktop that shows nothing past it changed: take
+    // the largest size that fits it, up to the size the player last chose.
+    virtual void TakeLargestSizeThatFits() {}
+
+protected:
+    virtual void FormCreate() {}
+    virtual void FormDestroy() {}
+    virtual void FormKeyDown(TKey& /*Key*/) {}
+    virtual void FormKeyUp(TKey& /*Key*/) {}
+    virtual void FormPaint() {}
+    // The default handling: everything is client area.
+    virtual void WMNCHitTest(TWMNCHitTest& Message);
+
+private:
+    void Resize(int width, int height);
+
+    std::unique_ptr<FormWindow> Window_;
+};
+
+} // namespace falvik

@@ -1,0 +1,132 @@
+#pragma once
+
+// The headless backend: the smallest complete one, and the template for a
+// new desktop (docs/architecture.md).
+// Provides: windows as pixels in memory (what the "screen" shows is a copy
+// made when they are presented), a display and usable area the test sets,
+// events the test posts, delivered one per wait by the application's loop,
+// a kept state in memory, and a clock the test steps (a wait with nothing to
+// report moves it to the deadline); text as on Linux (fontconfig and
+// FreeType).
+// Lacks: a system that drags windows itself (the core drags them by the
+// pointer events) and a message box of its own (the core draws one).
+// Touches are posted as a touch screen reports them.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/application.h"
+#include "platform/app/backend.h"
+
+namespace falvik {
+
+class HeadlessDesktop;
+
+// A window of the headless desktop.
+class HeadlessWindow final : public FormWindow {
+public:
+    HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title, int width,
+                   int height, FormWindow* owner);
+    ~HeadlessWindow() override;
+
+    const WindowKind Kind;
+    const std::string Title;
+    FormWindow* const Owner;
+    // On the screen: whether it is, where its client area is, and the pixels
+    // as last presented; how many times they were, and the icon set.
+    bool Visible = false;
+    TPoint Corner{};
+    TBitmap Screen;
+    int Presents = 0;
+    TBitmap Icon;
+    // Invalidated and not presented yet.
+    bool Dirty = false;
+
+    void Resize(int width, int height) override { Pixels.SetSize(width, height); }
+    void Show(TPoint corner) override;
+    void MoveTo(TPoint corner) override { Corner = corner; }
+    TPoint Position() const override { return Corner; }
+    TRect Borders() const override;
+    TRect DisplayArea() const override;
+    TRect UsableArea() const override;
+    void SetIcon(const TBitmap& icon) override;
+    void Invalidate() override { Dirty = true; }
+    void PresentNow() override;
+    void Hide() override { Visible = false; }
+
+private:
+    HeadlessDesktop& Desktop_;
+};
+
+class HeadlessDesktop final : public Backend {
+public:
+    HeadlessDesktop();
+    // The timers read the system's clock again.
+    ~HeadlessDesktop() override;
+
+    // The display and its usable area; the frame the desktop puts around a
+    // message box (thicknesses: Left, Top, Right, Bottom).
+    TRect Display = Rect(0, 0, 1024, 768);
+    TRect UsableArea = Rect(0, 0, 1024, 768);
+    TRect MessageBoxBorders{};
+    // A touch screen with no windows to arrange (as the page on a phone).
+    bool IsTouchScreen = false;
+    // Whether the screen is kept awake, as the core last asked; told also to
+    // OnScreenAwake, which outlives the desktop.
+    bool ScreenAwake = false;
+    std::function<void(bool)> OnScreenAwake;
+
+    // The clock the timers read while this desktop runs.
+    TimerClock::time_point Now = TimerClock::time_point{} + std::chrono::hours(1);
+
+    // The state the application keeps for the next run, as a browser's
+    // storage would (KeepState, KeptState).
+    std::vector<std::uint8_t> Kept;
+
+    // The windows alive, oldest first.
+    std::vector<HeadlessWindow*> Windows;
+
+    // Queues an event: the loop reports it to the application at its next
+    // wait, in the order posted.
+    void Post(std::function<void(TApplication&)> event) { Events_.push_back(std::move(event)); }
+    void PressKey(TKey key, bool repeat = false);
+    void ReleaseKey(TKey key);
+    // A left click (press and release) at points on the screen.
+    void Click(TPoint down, TPoint up);
+    // A finger's events at points on the screen, at the clock's time when
+    // they are reported.
+    void TouchDown(int id, TPoint at);
+    void TouchMove(int id, TPoint at);
+    void TouchUp(int id, TPoint at);
+    void TouchCancel(int id);
+    bool HasEvents() const { return !Events_.empty(); }
+
+    // The message box the application made, if it is open.
+    HeadlessWindow* FindMessageBox() const;
+
+    void Start() override;
+    bool TouchScreen() const override { return IsTouchScreen; }
+    TextRasterizerMaker TextRasterizer() const override;
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override;
+    // Presents the invalidated windows, then reports one event; with none
+    // posted, moves the clock to the deadline. Raises PlatformError when there
+    // is neither: the test waits for something that cannot come.
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    void KeepScreenAwake(bool awake) override {
+        ScreenAwake = awake;
+        if (OnScreenAwake) {
+            OnScreenAwake(awake);
+        }
+    }
+    void KeepState(const std::vector<std::uint8_t>& state) override { Kept = state; }
+    std::vector<std::uint8_t> KeptState() override { return Kept; }
+
+private:
+    std::deque<std::function<void(TApplication&)>> Events_;
+};
+
+} // namespace falvik

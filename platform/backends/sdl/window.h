@@ -1,0 +1,116 @@
+#pragma once
+
+// The SDL side of the platform's windows, shared by the backend files only:
+// the game window sees TForm and never includes this.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/backend.h"
+#include "platform/app/form.h"
+#include "platform/time/present_pacing.h"
+
+namespace falvik {
+
+class SdlDesktop;
+
+// A top-level SDL window and the pixels it shows. Presenting copies the
+// pixels unscaled into the window's software surface, at most once per
+// display refresh.
+class SdlWindow final : public FormWindow {
+public:
+    // A form's window is made borderless when first shown, at its size and
+    // place then; a message box's at once, hidden and decorated, kept above
+    // its owner, to which it hands the keyboard back when it goes.
+    SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width, int height,
+              SdlWindow* owner);
+    ~SdlWindow() override;
+
+    // The SDL window; nullptr until it is made.
+    SDL_Window* Window = nullptr;
+    Uint32 Id = 0;
+
+    // A size whose pixels or window surface find no memory leaves the old
+    // one and throws std::bad_alloc.
+    void Resize(int width, int height) override;
+    void Show(TPoint corner) override;
+    void MoveTo(TPoint corner) override;
+    TPoint Position() const override;
+    TRect Borders() const override;
+    TRect DisplayArea() const override;
+    TRect UsableArea() const override;
+    void SetIcon(const TBitmap& icon) override;
+    void Invalidate() override { Pacing_.MarkDirty(); }
+    void PresentNow() override { Present(TimerNow()); }
+    void Hide() override;
+
+    // Reads the refresh rate of the display the window is on.
+    void UpdateRefresh();
+    // True once when the desktop's frame around the window is not what it
+    // was when last asked: the frame becomes known after the window is shown.
+    bool FrameChanged();
+
+    // When changed pixels are next to be presented; empty when there is nothing
+    // to present.
+    std::optional<TimerClock::time_point> PresentDue() const { return Pacing_.Due(); }
+    // Puts the pixels on screen now.
+    void Present(TimerClock::time_point now);
+
+private:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    void Make(int x, int y, Uint32 flags);
+    int DisplayIndex() const;
+
+    SdlDesktop& Desktop_;
+    const WindowKind Kind_;
+    SdlWindow* const Owner_;
+    PresentPacing Pacing_;
+    const std::string Title_;
+    TRect KnownBorders_{};
+    // Kept until the window is made.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> Icon_;
+};
+
+// The SDL window of a form of this backend.
+inline SdlWindow& SdlWindowOf(TForm& form) {
+    return static_cast<SdlWindow&>(form.Window());
+}
+
+// The answer to SDL's hit test for a form's window: data is its SdlWindow.
+SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data);
+
+// The SDL2 backend: it starts SDL, makes its windows, and turns SDL's events
+// into the application's entry points.
+class SdlDesktop final : public Backend {
+public:
+    ~SdlDesktop() override;
+
+    // The windows alive, oldest first.
+    std::vector<SdlWindow*> Windows;
+
+    void Start() override;
+    TextRasterizerMaker TextRasterizer() const override;
+    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
+                                           int height, FormWindow* owner) override;
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    // SDL holds the screen saver off, or lets it run again.
+    void KeepScreenAwake(bool awake) override;
+
+private:
+    bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);
+    void Report(const SDL_Event& event);
+    void ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event);
+    void ReportFinger(SdlWindow& window, const SDL_Event& event);
+    SdlWindow* Find(Uint32 id) const;
+    void PresentDueWindows(TimerClock::time_point now);
+
+    bool Started_ = false;
+};
+
+} // namespace falvik

@@ -1,0 +1,289 @@
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <iterator>
+
+#include "platform/app/application.h"
+#include "platform/backends/web/embedded_fonts.h"
+#include "platform/backends/web/gamepads.h"
+#include "platform/backends/web/keys.h"
+#include "platform/backends/web/page_life.h"
+#include "platform/backends/web/page_store.h"
+#include "platform/backends/web/window.h"
+#include "platform/time/timer.h"
+
+// The message loop's sleep (event_wait.js): suspends the game's code until
+// falvik_web_wake or the timeout, the browser running meanwhile.
+extern "C" void falvik_web_wait(double milliseconds);
+extern "C" void falvik_web_wake();
+
+namespace falvik {
+namespace {
+
+// The page's handlers run while the game's code sleeps: they queue what they
+// heard and wake it.
+void Queue(void* desktop, const PageEvent& event) {
+    static_cast<WebDesktop*>(desktop)->Events.push_back(event);
+    falvik_web_wake();
+}
+
+// The page's keys go to the game, and the browser's own meaning of those
+// keys (help, search, caret browsing, scrolling) does not fire while it plays.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* desktop) {
+    const TKey key = KeyCodeFromDom(event->code, event->key);
+    if (key == 0) {
+        return EM_FALSE;
+    }
+    Queue(desktop, {type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::KeyDown : PageEvent::KeyUp, key,
+                    event->repeat != 0});
+    return EM_TRUE;
+}
+
+EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* desktop) {
+    Queue(desktop, {PageEvent::Blur});
+    return EM_FALSE;
+}
+
+// Another tab or app, a locked screen.
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* desktop) {
+    if (event->hidden) {
+        Queue(desktop, {PageEvent::Hidden});
+    }
+    return EM_FALSE;
+}
+
+// The page shows the touch controls (page/touch.js) where the pointer is
+// coarse: a touch screen.
+EM_JS(bool, PageIsTouchScreen, (), { return document.body.classList.contains('touch'); });
+
+// clang-format off
+// The pointer's events (a mouse, a pen), the fingers on the game's canvases
+// and the changes of the area the game may use, handed to
+// falvik_web_page_event. Emscripten's interface has none of them. A drag
+// follows one pointer, captured by the canvas it pressed: its release, its
+// cancel, its lost capture, or a move with the left button up (the release
+// went to a menu of the browser's) ends it. A finger is captured by the
+// canvas it touched, and neither the browser's gestures nor mouse events
+// follow it; its cancel or lost capture cancels it.
+EM_JS(void, ListenToPointerAndArea, (bool on), {
+    const page = Module.falvikPage || (Module.falvikPage = {stop: null});
+    if (page.stop !== null) {
+        page.stop();
+        page.stop = null;
+    }
+    if (!on) {
+        return;
+    }
+    const kinds = {down: 0, move: 1, up: 2, lost: 3, area: 4,
+                   touchDown: 5, touchMove: 6, touchUp: 7, touchCancelled: 8};
+    let pointer = null; // the pointer the left button went down with
+    const fingers = new Set(); // the fingers on a canvas
+    // A busy browser may run a handler well after the finger moved: the
+    // event says how long ago that was, so that a flick stays a flick.
+    function send(kind, event) {
+        _falvik_web_page_event(kind, event ? event.clientX : 0, event ? event.clientY : 0,
+                               event ? event.pointerId : 0,
+                               event ? Math.max(0, performance.now() - event.timeStamp) : 0);
+    }
+    function down(event) {
+        if (event.pointerType === 'touch') {
+            if (event.target instanceof HTMLCanvasElement) {
+                event.preventDefault();
+                event.target.setPointerCapture(event.pointerId);
+                fingers.add(event.pointerId);
+                send(kinds.touchDown, event);
+            }
+            return;
+        }
+        if (event.button !== 0) {
+            return;
+        }
+        pointer = event.pointerId;
+        if (event.target instanceof HTMLCanvasElement) {
+            event.target.setPointerCapture(event.pointerId);
+        }
+        send(kinds.down, event);
+    }
+    function move(event) {
+        if (fingers.has(event.pointerId)) {
+            send(kinds.touchMove, event);
+            return;
+        }
+        if (event.pointerId !== pointer) {
+            return;
+        }
+        if ((event.buttons & 1) === 0) {
+            pointer = null;
+            send(kinds.lost);
+        } else {
+            send(kinds.move, event);
+        }
+    }
+    function up(event) {
+        if (fingers.delete(event.pointerId)) {
+            send(kinds.touchUp, event);
+        } else if (event.pointerId === pointer && event.button === 0) {
+            pointer = null;
+            send(kinds.up, event);
+        }
+    }
+    function lost(event) {
+        if (fingers.delete(event.pointerId)) {
+            send(kinds.touchCancelled, event);
+        } else if (event.pointerId === pointer) {
+            pointer = null;
+            send(kinds.lost);
+        }
+    }
+    const listeners = {pointerdown: down, pointermove: move, pointerup: up,
+                       pointercancel: lost, lostpointercapture: lost};
+    for (const type in listeners) addEventListener(type, listeners[type]);
+    const unwatch = falvikPixels.watchArea(function () { send(kinds.area); });
+    page.stop = function () {
+        for (const type in listeners) removeEventListener(type, listeners[type]);
+        unwatch();
+    };
+});
+// clang-format on
+
+WebDesktop* Listening = nullptr;
+
+void ListenToThePage(WebDesktop* desktop, bool on) {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
+    emscripten_set_keyup_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
+    emscripten_set_blur_callback(page, desktop, EM_TRUE, on ? &OnBlur : nullptr);
+    emscripten_set_visibilitychange_callback(desktop, EM_FALSE, on ? &OnVisibility : nullptr);
+    Listening = on ? desktop : nullptr;
+    ListenToPointerAndArea(on);
+    ListenToGamepads(on ? desktop : nullptr);
+}
+
+void Report(const PageEvent& event) {
+    switch (event.What) {
+    case PageEvent::KeyDown:
+        Application.KeyDown(event.Key, event.Repeat);
+        break;
+    case PageEvent::KeyUp:
+        Application.KeyUp(event.Key);
+        break;
+    case PageEvent::PointerDown:
+        Application.PointerPressed(event.Point);
+        break;
+    case PageEvent::PointerMove:
+        Application.PointerMoved(event.Point);
+        break;
+    case PageEvent::PointerUp:
+        Application.PointerReleased(event.Point);
+        break;
+    case PageEvent::PointerLost:
+        Application.PointerLost();
+        break;
+    case PageEvent::TouchDown:
+        Application.TouchDown(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchMove:
+        Application.TouchMoved(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchUp:
+        Application.TouchUp(event.Id, event.Point, event.When);
+        break;
+    case PageEvent::TouchCancelled:
+        Application.TouchCancelled(event.Id);
+        break;
+    case PageEvent::Blur:
+        Application.KeyboardLost();
+        break;
+    case PageEvent::Hidden:
+        Application.Hidden();
+        break;
+    case PageEvent::AreaChanged:
+        Application.UsableAreaChanged();
+        break;
+    case PageEvent::PadButton:
+        Application.PadButton(event.Pad, static_cast<TPadButton>(event.PadControl),
+                              event.PadValue != 0);
+        break;
+    case PageEvent::PadAxis:
+        Application.PadAxis(event.Pad, static_cast<TPadAxis>(event.PadControl), event.PadValue);
+        break;
+    case PageEvent::PadRemoved:
+        Application.PadRemoved(event.Pad);
+        break;
+    }
+}
+
+} // namespace
+
+// The pointer's and the fingers' events and the area's changes
+// (ListenToPointerAndArea): the kind as numbered there, the point in CSS
+// pixels, the pointer's id, and how many milliseconds ago it happened.
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y, int id,
+                                                           double age) {
+    static constexpr PageEvent::Kind kinds[] = {
+        PageEvent::PointerDown, PageEvent::PointerMove, PageEvent::PointerUp,
+        PageEvent::PointerLost, PageEvent::AreaChanged, PageEvent::TouchDown,
+        PageEvent::TouchMove,   PageEvent::TouchUp,     PageEvent::TouchCancelled};
+    if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
+        const auto ago = std::chrono::duration_cast<TimerClock::duration>(
+            std::chrono::duration<double, std::milli>(age));
+        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y), id, TimerNow() - ago});
+    }
+}
+
+std::unique_ptr<Backend> MakeDesktopBackend() {
+    return std::make_unique<WebDesktop>();
+}
+
+WebDesktop::~WebDesktop() {
+    if (Listening_) {
+        ListenToThePage(this, false);
+        ListenForThePageEnd(false);
+    }
+}
+
+void WebDesktop::Start() {
+    ListenToThePage(this, true);
+    ListenForThePageEnd(true);
+    Listening_ = true;
+}
+
+bool WebDesktop::TouchScreen() const {
+    return PageIsTouchScreen();
+}
+
+TextRasterizerMaker WebDesktop::TextRasterizer() const {
+    return &MakeEmbeddedTextRasterizer;
+}
+
+std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::string& /*title*/,
+                                                   int width, int height, FormWindow* /*owner*/) {
+    return std::make_unique<WebWindow>(width, height,
+                                       kind == WindowKind::Form ? "form" : "message");
+}
+
+void WebDesktop::KeepScreenAwake(bool awake) {
+    KeepThePageAwake(awake);
+}
+
+// Sleeps until an event is queued or the deadline passes; the windows are
+// presented meanwhile, at the display's refresh.
+void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+    if (Events.empty()) {
+        if (!deadline) {
+            falvik_web_wait(-1);
+        } else if (const std::chrono::duration<double, std::milli> left = *deadline - TimerNow();
+                   left.count() > 0) {
+            falvik_web_wait(left.count());
+        }
+    }
+    if (!Events.empty()) {
+        const PageEvent event = Events.front();
+        Events.pop_front();
+        Report(event);
+    }
+}
+
+} // namespace falvik

@@ -1,0 +1,170 @@
+// The Win32 backend: Windows.
+// Provides: windows painted with SetDIBitsToDevice, the system's key codes
+// and auto-repeat, XInput pads (xinput_pads.cpp), dragging by the system through WM_NCHITTEST, the
+// application's timers served by a thread timer of the system's (which keeps
+// ticking inside the system's modal loops), text by GDI, the system's
+// message box, the display kept on while the core asks.
+// Lacks: nothing the game uses; per-monitor DPI awareness comes from the
+// executable's manifest.
+
+#include "platform/backends/win32/api.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "platform/app/application.h"
+#include "platform/backends/win32/gdi_text.h"
+#include "platform/backends/win32/strings.h"
+#include "platform/backends/win32/window.h"
+#include "platform/base/platform_error.h"
+#include "platform/time/timer.h"
+
+namespace falvik {
+namespace {
+
+// The desktop whose timer the system calls back (a thread timer has no data
+// of its own).
+Win32Desktop* TimerDesktop = nullptr;
+
+void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
+    try {
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->SystemTimerDue();
+        }
+    } catch (...) {
+        FailInCallback(std::current_exception());
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Backend> MakeDesktopBackend() {
+    return std::make_unique<Win32Desktop>();
+}
+
+void FailInCallback(std::exception_ptr failure) {
+    if (KeepCallbackFailure(std::move(failure))) {
+        if (TimerDesktop != nullptr) {
+            TimerDesktop->StopSystemTimer();
+        }
+        PostQuitMessage(1);
+    }
+}
+
+Win32Desktop::~Win32Desktop() {
+    StopSystemTimer();
+    if (TimerDesktop == this) {
+        TimerDesktop = nullptr;
+    }
+}
+
+// The executable's manifest makes the game DPI-aware (it counts every length
+// in physical pixels), so the system never stretches its window.
+void Win32Desktop::Start() {
+    TimerDesktop = this;
+    Pads_ = std::make_unique<XInputPads>();
+    Pads_->Look();
+}
+
+void Win32Desktop::DevicesChanged() {
+    if (Pads_) {
+        Pads_->Look();
+    }
+}
+
+void DevicesChanged() {
+    if (TimerDesktop != nullptr) {
+        TimerDesktop->DevicesChanged();
+    }
+}
+
+void Win32Desktop::KeepScreenAwake(bool awake) {
+    SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
+}
+
+TextRasterizerMaker Win32Desktop::TextRasterizer() const {
+    return &MakeGdiTextRasterizer;
+}
+
+std::unique_ptr<FormWindow> Win32Desktop::MakeWindow(WindowKind /*kind*/, const std::string& title,
+                                                     int width, int height, FormWindow* /*owner*/) {
+    return std::make_unique<Win32Window>(title, width, height);
+}
+
+void Win32Desktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+    ArmSystemTimer(deadline);
+    MSG message{};
+    const BOOL received = GetMessageW(&message, nullptr, 0, 0);
+    if (received == -1) {
+        throw PlatformError(SystemFailure("cannot read the window messages"));
+    }
+    if (received == 0) { // WM_QUIT: the system asks the program to end
+        Application.CloseRequested(nullptr);
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+bool Win32Desktop::ShowSystemMessage(FormWindow* owner, const std::string& title,
+                                     const std::string& text) {
+    ArmSystemTimer(NextTimerDeadline());
+    MessageBoxW(owner != nullptr ? static_cast<Win32Window*>(owner)->Handle : nullptr,
+                WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK);
+    return true;
+}
+
+// The message box is a dialog of this thread's; OK ends it.
+void Win32Desktop::CloseSystemMessage() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t className[16]{};
+            if (GetClassNameW(window, className, 16) > 0 && std::wstring(className) == L"#32770") {
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
+void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline) {
+    if (!deadline) {
+        StopSystemTimer();
+        return;
+    }
+    if (deadline == ArmedDeadline_) {
+        return; // already set for this deadline: leave its count-down alone
+    }
+    // Rounded up: waking a little late is harmless, waking early would spin.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - TimerNow()).count();
+    const auto milliseconds = static_cast<UINT>(std::clamp<decltype(wait)>(wait, 1, 0x7FFFFFFF));
+    // A thread timer: every message loop of this thread, the message box's
+    // included, calls OnSystemTimer when it is due.
+    const UINT_PTR timer = SetTimer(nullptr, SystemTimer_, milliseconds, &OnSystemTimer);
+    if (timer == 0) {
+        throw PlatformError(SystemFailure("cannot set the system's timer"));
+    }
+    SystemTimer_ = timer;
+    ArmedDeadline_ = deadline;
+}
+
+// The application ticks the timers whose time has come, as after any wait,
+// and the system's timer is set afresh for the next deadline (it would
+// otherwise repeat at its old interval).
+void Win32Desktop::SystemTimerDue() {
+    ArmedDeadline_.reset();
+    Application.DeliverDueTimers();
+    ArmSystemTimer(NextTimerDeadline());
+}
+
+void Win32Desktop::StopSystemTimer() {
+    if (SystemTimer_ != 0) {
+        KillTimer(nullptr, SystemTimer_);
+    }
+    SystemTimer_ = 0;
+    ArmedDeadline_.reset();
+}
+
+} // namespace falvik

@@ -1,0 +1,152 @@
+#include "platform/backends/win32/xinput_pads.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+
+#include "platform/app/application.h"
+#include "platform/backends/win32/window.h"
+
+namespace falvik {
+namespace {
+
+struct ButtonBit {
+    WORD Bit;
+    TPadButton Button;
+};
+
+constexpr ButtonBit Buttons[] = {
+    {XINPUT_GAMEPAD_A, TPadButton::South},
+    {XINPUT_GAMEPAD_B, TPadButton::East},
+    {XINPUT_GAMEPAD_X, TPadButton::West},
+    {XINPUT_GAMEPAD_Y, TPadButton::North},
+    {XINPUT_GAMEPAD_DPAD_UP, TPadButton::DpadUp},
+    {XINPUT_GAMEPAD_DPAD_DOWN, TPadButton::DpadDown},
+    {XINPUT_GAMEPAD_DPAD_LEFT, TPadButton::DpadLeft},
+    {XINPUT_GAMEPAD_DPAD_RIGHT, TPadButton::DpadRight},
+    {XINPUT_GAMEPAD_LEFT_SHOULDER, TPadButton::LeftShoulder},
+    {XINPUT_GAMEPAD_RIGHT_SHOULDER, TPadButton::RightShoulder},
+    {XINPUT_GAMEPAD_START, TPadButton::Start},
+    {XINPUT_GAMEPAD_BACK, TPadButton::Back},
+};
+
+double AxisValue(SHORT value) {
+    return std::max(-1.0, value / 32767.0);
+}
+
+// The pads whose timer the system calls back (a thread timer has no data).
+XInputPads* Polling = nullptr;
+
+void CALLBACK OnPollTimer(HWND, UINT, UINT_PTR, DWORD) {
+    try {
+        if (Polling != nullptr) {
+            Polling->Poll();
+        }
+    } catch (...) {
+        FailInCallback(std::current_exception());
+    }
+}
+
+} // namespace
+
+std::vector<PadChange> PadChangesFromXInput(const XINPUT_GAMEPAD& before,
+                                            const XINPUT_GAMEPAD& now) {
+    std::vector<PadChange> changes;
+    for (const ButtonBit& button : Buttons) {
+        const bool down = (now.wButtons & button.Bit) != 0;
+        if (down != ((before.wButtons & button.Bit) != 0)) {
+            changes.push_back({.Button = button.Button, .Down = down});
+        }
+    }
+    if (now.sThumbLX != before.sThumbLX) {
+        changes.push_back(
+            {.IsAxis = true, .Axis = TPadAxis::LeftX, .Value = AxisValue(now.sThumbLX)});
+    }
+    if (now.sThumbLY != before.sThumbLY) {
+        // Negated after the conversion: XInput's -32768 (full down) is 1.
+        changes.push_back(
+            {.IsAxis = true, .Axis = TPadAxis::LeftY, .Value = -AxisValue(now.sThumbLY)});
+    }
+    return changes;
+}
+
+XInputPads::XInputPads() {
+    // The newest first; the oldest is on every system since Vista.
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
+        Library_ = LoadLibraryW(name);
+        if (Library_ != nullptr) {
+            break;
+        }
+    }
+    if (Library_ != nullptr) {
+        // Through void (*)(): FARPROC is any function, which the compiler
+        // would otherwise flag as an incompatible cast.
+        GetState_ = reinterpret_cast<GetStateFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(Library_, "XInputGetState")));
+    }
+    Polling = this;
+}
+
+XInputPads::~XInputPads() {
+    if (Timer_ != 0) {
+        KillTimer(nullptr, Timer_);
+    }
+    if (Polling == this) {
+        Polling = nullptr;
+    }
+    if (Library_ != nullptr) {
+        FreeLibrary(Library_);
+    }
+}
+
+void XInputPads::Look() {
+    if (GetState_ == nullptr) {
+        return;
+    }
+    for (DWORD slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+        Read(slot);
+    }
+    PollWhileConnected();
+}
+
+void XInputPads::Poll() {
+    for (DWORD slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+        if (Last_[slot]) {
+            Read(slot);
+        }
+    }
+    PollWhileConnected();
+}
+
+void XInputPads::Read(DWORD slot) {
+    XINPUT_STATE state{};
+    if (GetState_(slot, &state) != ERROR_SUCCESS) {
+        if (Last_[slot]) {
+            Last_[slot].reset();
+            Application.PadRemoved(static_cast<int>(slot));
+        }
+        return;
+    }
+    const XINPUT_GAMEPAD before = Last_[slot].value_or(XINPUT_GAMEPAD{});
+    Last_[slot] = state.Gamepad;
+    for (const PadChange& change : PadChangesFromXInput(before, state.Gamepad)) {
+        if (change.IsAxis) {
+            Application.PadAxis(static_cast<int>(slot), change.Axis, change.Value);
+        } else {
+            Application.PadButton(static_cast<int>(slot), change.Button, change.Down);
+        }
+    }
+}
+
+void XInputPads::PollWhileConnected() {
+    const bool connected = std::any_of(std::begin(Last_), std::end(Last_),
+                                       [](const auto& pad) { return pad.has_value(); });
+    if (connected && Timer_ == 0) {
+        Timer_ = SetTimer(nullptr, 0, PollMilliseconds, &OnPollTimer);
+    } else if (!connected && Timer_ != 0) {
+        KillTimer(nullptr, Timer_);
+        Timer_ = 0;
+    }
+}
+
+} // namespace falvik
