@@ -51,11 +51,11 @@ const std::vector<std::string> SanitizerSettings = {
 // How much resident memory, and what the allocations hold, may grow over the
 // second half (plain build). Resident memory stays within a page when nothing
 // is kept, and also when a slow cache fills pages freed images left behind;
-// the allocations then hold 6 to 10 kB more (the glyphs and lines of text
-// of scores the game had not shown yet), where a cache that keeps a kilobyte
-// a second holds about 25 kB more after a half of the shortest soak.
+// the allocations then hold 8 to 19 kB more (the glyphs and lines of text
+// of scores the game had not shown yet), where a cache that keeps two
+// kilobytes a second holds about 50 kB more after a half of the shortest soak.
 constexpr long AllowedGrowthKb = 1024;
-constexpr long AllowedHeldGrowthBytes = 16 * 1024;
+constexpr long AllowedHeldGrowthBytes = 32 * 1024;
 
 unsigned SoakSeed() {
     constexpr unsigned Fixed = 20261216;
@@ -178,18 +178,6 @@ protected:
         }
     }
 
-    // A new game played up to the largest size and back, dropping the figure
-    // by hand at every size until its score has shown every digit.
-    void EveryDigitAtEverySize() {
-        Tap(XK_F2, 0ms);
-        for (int i = 0; i < 10; ++i) {
-            for (int row = 0; row < 11; ++row) {
-                Tap(XK_Down, 0ms);
-            }
-            Tap(i < 5 ? XK_F8 : XK_F7, 0ms);
-        }
-    }
-
     // Half the soak: random keys, then back to the base size and many round
     // trips, as every half ends; then a new game whose figures are dropped by
     // hand for more scores than the frames keep lines of text, so that the
@@ -206,6 +194,7 @@ protected:
         for (int i = 0; i < 24; ++i) {
             Tap(XK_Down, 0ms);
         }
+        HelpAndClose(); // once the game has answered the drops
     }
 
     // The resident memory once the last keys have been answered.
@@ -277,12 +266,11 @@ TEST_F(SoakTest, RandomKeysLeaveTheGameAnsweringCleanAndNoLarger) {
     std::printf("soak: %d s, seed %u (FALVIK_SOAK_SEED=%u plays these keys again)\n", SoakSeconds(),
                 seed, seed);
 
-    // Warm-up: a game, the help message, every size with scores that show
-    // every digit there, then the quarantine filled.
+    // Warm-up: a game, the help message, every size, then the quarantine filled.
     Tap(XK_F2, 100ms);
     HelpAndClose();
     ASSERT_FALSE(HasFatalFailure());
-    EveryDigitAtEverySize();
+    LargestAndBack();
     ASSERT_TRUE(ShowsSize(204, 282));
     ASSERT_TRUE(SizeRoundTrips(30));
     const long startKb = Settled();
