@@ -74,7 +74,7 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
         NewGame();
         ApplySpeed();
         tmrTimer.SetEnabled(true);
-        Application.KeepState(); // the game before is gone
+        Application.SaveState(); // the game before is gone
         FormPaint();
         break;
     case VK_F3:
@@ -128,7 +128,7 @@ void TPelgoFRM::GameOver() {
     Busy = true;
     tmrTimer.SetEnabled(false);
     StopGame();
-    Application.KeepState(); // nothing left to keep
+    Application.SaveState(); // nothing left to keep
     Busy = false;
 }
 

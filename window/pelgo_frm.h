@@ -19,21 +19,24 @@ public:
 
     // A game runs while its fall timer does: from F2 to the pause (F3) or
     // to its end.
-    bool Running() const override { return tmrTimer.Enabled(); }
+    bool Running() const { return tmrTimer.Enabled(); }
     // A game is in progress from F2 to its end, paused or not.
-    bool InProgress() const override;
+    bool InProgress() const;
 
-    // A game in progress, kept and brought back paused at its size.
-    std::vector<std::uint8_t> SaveState() const override;
-    bool RestoreState(const std::vector<std::uint8_t>& state) override;
-
-    // What the application asks (see TForm's hooks): a swipe counts the
-    // well's cells; a hidden game pauses as F3 does; on a touch screen the
-    // window takes the largest size that fits, up to ChosenScale.
+    // What the application asks and tells (see TForm): the pads', fingers'
+    // and page's controls bound to the game's keys (game_controls.cpp); a
+    // swipe counts the well's cells; the screen stays awake while a game is
+    // played; a hidden game pauses as F3 does; on a touch screen the window
+    // takes the largest size that fits, up to ChosenScale; a game in
+    // progress saved and loaded paused at its size.
+    Binding Bind(Control control) const override;
     int TouchCell() const override { return S(12); }
-    void PauseIfRunning() override;
-    void StartAsLargeAsFits() override;
-    void TakeLargestSizeThatFits() override;
+    bool WantsScreenAwake() const override { return InProgress() && Running(); }
+    void Hidden() override;
+    void ShownOnTouchScreen() override;
+    void UsableAreaChanged() override;
+    std::vector<std::uint8_t> SaveState() const override;
+    bool LoadState(const std::vector<std::uint8_t>& state) override;
 
     TTimer tmrTimer;    // the fall timer
     double Scale = 1.0; // size factor, a whole multiple of 0.5, at least 1.0
@@ -75,9 +78,13 @@ private:
     void GameOver();
     // The largest size factor whose window fits the usable area of its display.
     double LargestScale() const;
+    // Takes the largest size that fits, up to ChosenScale.
+    void TakeLargestSizeThatFits();
     // Rebuilds the images at another size; where its memory cannot be had,
     // the game goes on at the size it had.
     void ChangeScale(double scale);
+
+    bool Loaded_ = false; // a saved game was brought back
 
     // A well row of empty cells, tile 0 side by side, built with the tiles:
     // a run of empty cells is copied from it in one piece.

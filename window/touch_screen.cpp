@@ -7,7 +7,7 @@ namespace falvik {
 
 // The game's own pause, which a hidden game takes; one already paused or
 // stopped stays as it is (F3 would resume it).
-void TPelgoFRM::PauseIfRunning() {
+void TPelgoFRM::Hidden() {
     if (Running()) {
         tmrTimer.SetEnabled(false);
     }
@@ -15,11 +15,17 @@ void TPelgoFRM::PauseIfRunning() {
 
 // A touch screen is the game's whole screen: it starts as large as fits,
 // and stays as large as fits, whatever the screen turns to, until F7 or F8
-// makes a choice.
-void TPelgoFRM::StartAsLargeAsFits() {
-    ChangeScale(LargestScale());
-    ChosenScale = std::numeric_limits<double>::infinity();
-    FormPaint();
+// makes a choice. A game brought back keeps the size it showed, as the
+// player's choice.
+void TPelgoFRM::ShownOnTouchScreen() {
+    if (!Loaded_) {
+        ChosenScale = std::numeric_limits<double>::infinity();
+    }
+    TakeLargestSizeThatFits();
+}
+
+void TPelgoFRM::UsableAreaChanged() {
+    TakeLargestSizeThatFits();
 }
 
 // Straight to the largest size that fits, however much the area changed:

@@ -31,7 +31,7 @@ void ShowMessage(const std::string& Text) {
 
 void TApplication::Initialize(std::unique_ptr<Backend> backend) {
     Terminate();
-    backend->Start();
+    backend->Start(*this);
     InstallTextRasterizer(backend->TextRasterizer());
     Backend_ = std::move(backend);
 }
@@ -47,15 +47,10 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     StartTimerStatisticsIfAsked();
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
-    const bool restored = RestoreSavedState(*Backend_, *MainForm_);
+    LoadSavedState(*Backend_, *MainForm_);
     FormWindow& window = MainForm_->Window();
     if (Backend_->TouchScreen()) {
-        // A game brought back keeps the size it showed, as the player's choice.
-        if (restored) {
-            MainForm_->TakeLargestSizeThatFits();
-        } else {
-            MainForm_->StartAsLargeAsFits();
-        }
+        MainForm_->ShownOnTouchScreen();
         window.Centred = true;
         window.Shrinks = true;
         ShowCentred(window, window.UsableArea());
@@ -73,7 +68,7 @@ bool TApplication::MainFormClosed() const {
 void TApplication::Run() {
     if (MainForm_) {
         ProcessMessagesUntil([] { return false; });
-        BackendInUse().KeepState({});
+        BackendInUse().SaveState({});
         MainForm_->DoDestroy();
         ReportTimerStatisticsIfAsked();
     }
@@ -83,7 +78,7 @@ void TApplication::Run() {
 void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
     Backend& backend = BackendInUse();
     while (!done() && !MainFormClosed()) {
-        FollowScreenAwake(MainForm_ && MainForm_->KeepsScreenAwake());
+        FollowScreenAwake(MainForm_ && MainForm_->WantsScreenAwake());
         backend.WaitForEvents(NextTimerDeadline());
         // A failure kept by a callback of the system's (a hit test, a timer).
         RethrowCallbackFailure();
@@ -102,14 +97,13 @@ void TApplication::Terminate() {
     Pressed_.Clear();
     Modal_.Clear();
     Drag_.End();
-    Pads_.Clear();
-    Touches_.Clear();
+    Controls_.Clear();
 }
 
 void TApplication::FollowScreenAwake(bool wanted) {
     if (wanted != ScreenAwake_ && Backend_) {
         ScreenAwake_ = wanted;
-        Backend_->KeepScreenAwake(wanted);
+        Backend_->SetScreenAwake(wanted);
     }
 }
 
@@ -181,16 +175,27 @@ void TApplication::KeyboardLost() {
     Drag_.End();
 }
 
-void TApplication::PadButton(int pad, TPadButton button, bool down) {
-    Pads_.Button(pad, button, down, {Modal_.Open(), MainForm_ && MainForm_->InProgress()});
+Binding TApplication::Bind(Control control) const {
+    if (Modal_.Open()) {
+        return {ClosesMessageBox(control) ? VK_RETURN : TKey{0}};
+    }
+    return MainForm_ ? MainForm_->Bind(control) : Binding{};
 }
 
-void TApplication::PadAxis(int pad, TPadAxis axis, double value) {
-    Pads_.Axis(pad, axis, value);
+void TApplication::PadButtonChanged(int pad, PadButton button, bool down) {
+    Controls_.PadButtonChanged(pad, button, down);
+}
+
+void TApplication::PadAxisMoved(int pad, PadAxis axis, double value) {
+    Controls_.PadAxisMoved(pad, axis, value);
 }
 
 void TApplication::PadRemoved(int pad) {
-    Pads_.Removed(pad);
+    Controls_.PadRemoved(pad);
+}
+
+void TApplication::ScreenButton(int number, ButtonChange change) {
+    Controls_.ScreenButton(number, change);
 }
 
 // --- The pointer and fingers ---------------------------------------------
@@ -243,36 +248,36 @@ void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when)
     }
     const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
     const int cell = MainForm_->Window().Shown(MainForm_->TouchCell());
-    if (Touches_.Down(id, screen, when, cell, onCaption)) {
+    if (Controls_.FingerDown(id, screen, when, cell, onCaption)) {
         Drag_.Start(MainForm_->Window(), screen);
     }
 }
 
 void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
-    if (Touches_.Drags(id)) {
+    if (Controls_.Drags(id)) {
         Drag_.Follow(screen);
     } else {
-        Touches_.Moved(id, screen);
+        Controls_.FingerMoved(id, screen);
     }
 }
 
 void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
-    if (Touches_.Follows(id)) {
-        if (Touches_.Drags(id)) {
+    if (Controls_.Follows(id)) {
+        if (Controls_.Drags(id)) {
             Drag_.End();
         }
-        Touches_.Up(id, screen, when);
+        Controls_.FingerUp(id, screen, when);
     } else if (MessageBoxWindow* box = Modal_.Drawn()) {
         box->Release(screen);
     }
 }
 
 void TApplication::TouchCancelled(int id) {
-    if (Touches_.Follows(id)) {
-        if (Touches_.Drags(id)) {
+    if (Controls_.Follows(id)) {
+        if (Controls_.Drags(id)) {
             Drag_.End();
         }
-        Touches_.Cancelled(id);
+        Controls_.FingerCancelled(id);
     } else if (MessageBoxWindow* box = Modal_.Drawn()) {
         box->LetGo();
     }
@@ -282,9 +287,10 @@ void TApplication::TouchCancelled(int id) {
 
 void TApplication::Hidden() {
     if (MainForm_) {
-        MainForm_->PauseIfRunning();
+        MainForm_->Hidden();
         MainForm_->Window().Invalidate();
     }
+    SaveState();
 }
 
 void TApplication::Exposed(FormWindow& window) {
@@ -302,7 +308,7 @@ void TApplication::Resized(FormWindow& window) {
 void TApplication::UsableAreaChanged() {
     if (MainForm_) {
         if (BackendInUse().ShowsOnlyItsArea()) {
-            MainForm_->TakeLargestSizeThatFits();
+            MainForm_->UsableAreaChanged();
         }
         KeepPlaced(MainForm_->Window());
         MainForm_->Window().Invalidate();
@@ -323,7 +329,7 @@ void TApplication::CloseRequested(FormWindow* window) {
     }
 }
 
-void TApplication::KeepState() {
+void TApplication::SaveState() {
     if (MainForm_ && Backend_) {
         SaveFormState(*Backend_, *MainForm_);
     }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/app/backend.h"
+#include "platform/app/desktop_events.h"
 #include "platform/app/form.h"
 #include "platform/app/modal_box.h"
+#include "platform/app/player_controls.h"
 #include "platform/app/window_drag.h"
 #include "platform/input/pad_layout.h"
-#include "platform/input/pad_mapping.h"
 #include "platform/input/pressed_keys.h"
-#include "platform/input/touch_keys.h"
 #include "platform/time/timer.h"
 
 namespace falvik {
@@ -27,10 +27,10 @@ namespace falvik {
 // box's hold on the keys, the focus-loss rule, repainting after a handler,
 // centring, keeping a window whole in its usable area, dragging by the hit
 // test. It routes each event to where its rule lives: the placement
-// (placement.h), the drag (WindowDrag), the fingers' keys (TouchKeys), the
-// pads' (PadMapping), the open box (ModalBox), the kept state
-// (saved_state.h).
-class TApplication {
+// (placement.h), the drag (WindowDrag), the pads, fingers and the desktop's
+// buttons (PlayerControls, bound by the form), the open box (ModalBox), the
+// saved state (saved_state.h).
+class TApplication : public DesktopEvents {
 public:
     // Starts the desktop through the backend it is handed (the program hands
     // it MakeDesktopBackend(); tests a headless one) and installs its text
@@ -76,102 +76,40 @@ public:
     // See the free function ShowMessage.
     void ShowMessage(const std::string& text);
 
-    // --- What the backend reports ---------------------------------------
-    // Each runs the rules above and the form's handlers; the backend calls
-    // them from WaitForEvents, or from a callback of its system's.
+    // --- What the backend reports (DesktopEvents) -------------------------
+    void KeyDown(TKey key, bool repeat) override;
+    void KeyUp(TKey key) override;
+    void KeyboardLost() override;
+    void PadButtonChanged(int pad, PadButton button, bool down) override;
+    void PadAxisMoved(int pad, PadAxis axis, double value) override;
+    void PadRemoved(int pad) override;
+    void ScreenButton(int number, ButtonChange change) override;
+    int HitTest(FormWindow& window, TPoint screen) override;
+    void PointerPressed(TPoint screen) override;
+    void PointerMoved(TPoint screen) override;
+    void PointerReleased(TPoint screen) override;
+    void PointerLost() override;
+    void TouchDown(int id, TPoint screen, TimerClock::time_point when) override;
+    void TouchMoved(int id, TPoint screen, TimerClock::time_point when) override;
+    void TouchUp(int id, TPoint screen, TimerClock::time_point when) override;
+    void TouchCancelled(int id) override;
+    void Hidden() override;
+    void Exposed(FormWindow& window) override;
+    void Resized(FormWindow& window) override;
+    void UsableAreaChanged() override;
+    void CloseRequested(FormWindow* window) override;
+    void DeliverDueTimers() override;
 
-    // A key went down (repeat: the system's auto-repeat of a held key) or up,
-    // as a virtual-key code; 0 for a key the game has no code for. The form
-    // receives a key-down unless the message box is open (the box takes it),
-    // and a repeat only of a key whose first key-down it received; a key-up
-    // only for a key whose key-down it received, and never while the box is
-    // open. It is repainted after each handler.
-    void KeyDown(TKey key, bool repeat);
-    void KeyUp(TKey key);
-    // The window lost the keyboard: the keys held are forgotten, so their
-    // releases, which happen elsewhere or are made up by the system, reach
-    // no handler.
-    void KeyboardLost();
-
-    // A gamepad's button in the standard layout went down or up, its left
-    // stick moved (value -1..1), or it was unplugged; pad is the backend's
-    // number for it while it is plugged in. The core maps them to keys
-    // (PadMapping), which take the keyboard's path above: the message box's
-    // hold and the pressed-key filter apply to them alike.
-    void PadButton(int pad, TPadButton button, bool down);
-    void PadAxis(int pad, TPadAxis axis, double value);
-    void PadRemoved(int pad);
-
-    // The hit test the desktop asks for a point on the screen over a window:
-    // the form's answer (HTCAPTION: the desktop drags the window).
-    int HitTest(FormWindow& window, TPoint screen);
-    // The left button pressed, the pointer moved, the button released, at a
-    // point on the screen. For a desktop that does not drag windows itself:
-    // a press where the main form's hit test says HTCAPTION drags it until
-    // the release, kept whole in its usable area as it goes (with no window
-    // manager to fetch it back, a window dragged out of view would be lost),
-    // and ends where the button is released.
-    // While the message box is open these go to its button.
-    void PointerPressed(TPoint screen);
-    void PointerMoved(TPoint screen);
-    void PointerReleased(TPoint screen);
-    // The button's release will not be reported (the system cancelled the
-    // pointer, or took the release for a menu of its own): a drag ends where
-    // it is, and the message box's button is let go without acting.
-    void PointerLost();
-
-    // A finger touched, moved, lifted from the screen, at a point on the
-    // screen; the id tells the fingers apart, when is the time of the event
-    // on the timers' clock. Or the system cancelled the finger (its lift will
-    // not be reported). The backend reports every finger it sees over the
-    // main form (over the message box: only the first); the gestures are the
-    // core's (TouchGestures), the keys they make reach the form as the
-    // keyboard's do. A swipe down's ↓ repeats while held.
-    // On a desktop that drags windows, the first finger on the form's title
-    // strip drags it as the pointer does; on a touch screen none does. While
-    // the message box is open a finger works its button as the pointer does.
-    void TouchDown(int id, TPoint screen, TimerClock::time_point when);
-    void TouchMoved(int id, TPoint screen, TimerClock::time_point when);
-    void TouchUp(int id, TPoint screen, TimerClock::time_point when);
-    void TouchCancelled(int id);
-
-    // The system hid the program (another tab or app, a locked screen): the
-    // main form pauses what runs by itself.
-    void Hidden();
-
-    // The system lost what the window showed: the form repaints.
-    void Exposed(FormWindow& window);
-    // The system resized the window or changed its frame: it is shown again
-    // and kept whole in its usable area.
-    void Resized(FormWindow& window);
-    // The usable area changed (the page or the screen got smaller, a panel
-    // appeared, the phone turned): where the desktop shows only its area
-    // (Backend::ShowsOnlyItsArea) the main form takes the largest size that
-    // fits, up to the player's choice; every shown window
-    // is placed again (KeepPlaced).
-    void UsableAreaChanged();
-    // The system asks to close the window (nullptr: the whole program, as at
-    // log-out). The main form closes, which ends the loop; the message box
-    // closes as by its OK button.
-    void CloseRequested(FormWindow* window);
-
-    // The program may be ended without the player's asking (a page hidden,
-    // frozen or left, which its browser may throw away): the desktop keeps
-    // the main form's state (TForm::SaveState), so that the next run brings
-    // it back. The form calls it too when what it keeps changes for good (a
-    // game started or over).
-    void KeepState();
+    // Saves the main form's state where the next run of the program finds it
+    // (TForm::SaveState), on a desktop that may end the program without the
+    // player's asking: when it is hidden, and when the form asks (what it
+    // keeps changed for good: a game started or over).
+    void SaveState();
 
     // The screen is kept awake while the main form asks it
-    // (TForm::KeepsScreenAwake: a game played), and let sleep again when it
+    // (TForm::WantsScreenAwake), and let sleep again when it
     // stops asking or the program ends; the loop follows it before each
     // wait, after what the last event or tick changed.
-
-    // Ticks the timers that are due and shows what they drew. The loop calls
-    // it after every wait; a backend whose system runs loops of its own (a
-    // system's message box, a window being dragged) calls it from its
-    // system's timer as well.
-    void DeliverDueTimers();
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
@@ -180,9 +118,11 @@ private:
     bool OnCaption(TPoint screen);
     // Tells the backend when the screen's wanted state changes.
     void FollowScreenAwake(bool wanted);
+    // What a control does now: the open box's rule, or the main form's binding.
+    Binding Bind(Control control) const;
     KeyPath Keys() {
         return {[this](TKey key, bool repeat) { KeyDown(key, repeat); },
-                [this](TKey key) { KeyUp(key); }};
+                [this](TKey key) { KeyUp(key); }, [this](TKey key) { Pressed_.Release(key); }};
     }
 
     std::string Title_;
@@ -195,8 +135,7 @@ private:
     bool ScreenAwake_ = false; // as the backend was last told
     ModalBox Modal_;
     WindowDrag Drag_; // the main form following the pointer or a finger
-    PadMapping Pads_{Keys()};
-    TouchKeys Touches_{Keys()}; // the fingers on the main form
+    PlayerControls Controls_{Keys(), [this](Control control) { return Bind(control); }};
 };
 
 extern TApplication Application;

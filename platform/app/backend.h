@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/desktop_events.h"
 #include "platform/app/form_window.h"
 #include "platform/draw/text_rasterizer.h"
 #include "platform/time/timer.h"
@@ -29,9 +30,15 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    // Starts the system. Raises PlatformError with one clear line of text
-    // when it cannot (no display, say).
-    virtual void Start() = 0;
+    // Starts the system, reporting what it hears to events from then on.
+    // Raises PlatformError with one clear line of text when it cannot (no
+    // display, say).
+    void Start(DesktopEvents& events) {
+        Events_ = &events;
+        StartSystem();
+    }
+    // Where the backend reports (see Start).
+    DesktopEvents& Events() const { return *Events_; }
 
     // How its text rasteriser is made (see InstallTextRasterizer).
     virtual TextRasterizerMaker TextRasterizer() const = 0;
@@ -70,16 +77,23 @@ public:
     virtual void CloseSystemMessage() {}
 
     // Keeps the screen from sleeping, or lets it sleep again, as the core
-    // asks: while a game is played (TForm::KeepsScreenAwake). A desktop that
+    // asks: while a game is played (TForm::WantsScreenAwake). A desktop that
     // cannot hold the screen off does nothing.
-    virtual void KeepScreenAwake(bool /*awake*/) {}
+    virtual void SetScreenAwake(bool /*awake*/) {}
 
     // Keeps the main form's state where the next run of the program finds
     // it (empty: forgets it), and the state kept by an earlier run (empty
     // when there is none or it cannot be read). A desktop that cannot lose
     // the program behind the player's back keeps nothing.
-    virtual void KeepState(const std::vector<std::uint8_t>& /*state*/) {}
-    virtual std::vector<std::uint8_t> KeptState() { return {}; }
+    virtual void SaveState(const std::vector<std::uint8_t>& /*state*/) {}
+    virtual std::vector<std::uint8_t> LoadState() { return {}; }
+
+protected:
+    // Starts the backend's system (see Start).
+    virtual void StartSystem() = 0;
+
+private:
+    DesktopEvents* Events_ = nullptr;
 };
 
 // The backend the application was handed (TApplication::Initialize), and

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/bitmap.h"
+#include "platform/input/control.h"
 #include "platform/input/keys.h"
 
 namespace falvik {
@@ -79,45 +80,39 @@ public:
 
     FormWindow& Window() { return *Window_; }
 
-    // Whether the form is in the midst of something that goes on by itself
-    // while the player watches (the game's figures falling). A desktop may
-    // ask, to keep the screen awake for it or to pause it while hidden.
-    virtual bool Running() const { return false; }
-    // Whether the form holds something begun and not yet over (a game,
-    // paused or not): a pad's start button then pauses it instead of
-    // beginning anew.
-    virtual bool InProgress() const { return false; }
-    // Whether the screen is kept awake for the form: something begun and
-    // going on by itself. A game paused, over or not begun keeps nothing
-    // awake, even with its fall timer running on an empty well.
-    bool KeepsScreenAwake() const { return InProgress() && Running(); }
+    // --- What the application asks of the form, and tells it. The defaults
+    // suit a form that has none of it.
+
+    // What one of the player's controls other than the keyboard does (a pad's
+    // button or stick, a gesture, a button of the desktop's): the key it
+    // holds for the form, which then reaches the handlers as the keyboard's
+    // does. Asked as the control is pressed.
+    virtual Binding Bind(Control /*control*/) const { return {}; }
+    // The width in pixels of the cells a swipe counts (see TouchGestures);
+    // 0: the fingers make no gestures.
+    virtual int TouchCell() const { return 0; }
+    // Whether the screen is kept awake for the form: something going on by
+    // itself while the player watches.
+    virtual bool WantsScreenAwake() const { return false; }
+
+    // The desktop hid the form (the page in another tab, a locked screen).
+    virtual void Hidden() {}
+    // On a touch screen, where the form is all the player sees: once, after
+    // LoadState and before the form is first shown.
+    virtual void ShownOnTouchScreen() {}
+    // The usable area of a desktop that shows nothing past it changed (the
+    // phone turned, the browser's bars came or went).
+    virtual void UsableAreaChanged() {}
 
     // What the form needs to come back as it is after the program was ended
     // without the player's asking (a page its browser threw away); empty when
-    // there is nothing to keep. The application asks for it and hands it to
-    // the desktop to keep (TApplication::KeepState).
+    // there is nothing to save. The application asks for it and hands it to
+    // the desktop (TApplication::SaveState).
     virtual std::vector<std::uint8_t> SaveState() const { return {}; }
-    // Comes back as a state kept by an earlier run says, after the create
+    // Comes back as a state saved by an earlier run says, after the create
     // handler and before the form is shown. False, changing nothing, for a
     // state the form does not accept whole.
-    virtual bool RestoreState(const std::vector<std::uint8_t>& /*state*/) { return false; }
-
-    // --- Hooks: what the application asks of the form, answered by its own
-    // rules. The defaults suit a form that has none of these.
-
-    // The width in pixels of the cells a swipe counts, a column per cell
-    // (see TouchGestures); 0: touches make no keys.
-    virtual int TouchCell() const { return 0; }
-    // The desktop hid the form (the page in another tab, a locked screen):
-    // whatever runs by itself pauses, and stays paused until the player
-    // resumes it; what does not run stays as it is.
-    virtual void PauseIfRunning() {}
-    // On a touch screen, before the form is first shown: take the largest
-    // size whose window fits the usable area.
-    virtual void StartAsLargeAsFits() {}
-    // The usable area of a desktop that shows nothing past it changed: take
-    // the largest size that fits it, up to the size the player last chose.
-    virtual void TakeLargestSizeThatFits() {}
+    virtual bool LoadState(const std::vector<std::uint8_t>& /*state*/) { return false; }
 
 protected:
     virtual void FormCreate() {}

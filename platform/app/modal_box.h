@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/app/message_box.h"
+#include "platform/input/control.h"
 
 namespace falvik {
 
@@ -43,5 +44,12 @@ private:
     bool Open_ = false;
     MessageBoxWindow* Drawn_ = nullptr;
 };
+
+// While a box is open, a pad's south, east and start buttons close it, as
+// Enter does.
+inline bool ClosesMessageBox(Control control) {
+    return control == Control::Of(PadButton::South) || control == Control::Of(PadButton::East) ||
+           control == Control::Of(PadButton::Start);
+}
 
 } // namespace falvik

@@ -4,13 +4,13 @@
 
 namespace falvik {
 
-bool RestoreSavedState(Backend& backend, TForm& form) {
-    const std::vector<std::uint8_t> kept = backend.KeptState();
+bool LoadSavedState(Backend& backend, TForm& form) {
+    const std::vector<std::uint8_t> kept = backend.LoadState();
     if (kept.empty()) {
         return false;
     }
-    if (!form.RestoreState(kept)) {
-        backend.KeepState({});
+    if (!form.LoadState(kept)) {
+        backend.SaveState({});
         std::fputs("falvik: what was kept from the last run does not check; starting afresh\n",
                    stderr);
         return false;
@@ -19,7 +19,7 @@ bool RestoreSavedState(Backend& backend, TForm& form) {
 }
 
 void SaveFormState(Backend& backend, const TForm& form) {
-    backend.KeepState(form.SaveState());
+    backend.SaveState(form.SaveState());
 }
 
 } // namespace falvik

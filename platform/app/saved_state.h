@@ -6,11 +6,11 @@
 namespace falvik {
 
 // The main form's state kept by the backend where the next run of the
-// program finds it (TForm::SaveState, Backend::KeepState).
+// program finds it (TForm::SaveState, Backend::SaveState).
 
 // Hands the form the state an earlier run kept; whether it took it. A state
 // it refuses is forgotten, with one line on stderr.
-bool RestoreSavedState(Backend& backend, TForm& form);
+bool LoadSavedState(Backend& backend, TForm& form);
 
 // Keeps the form's state for the next run.
 void SaveFormState(Backend& backend, const TForm& form);

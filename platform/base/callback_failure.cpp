@@ -12,7 +12,7 @@ std::exception_ptr& KeptFailure() {
 
 } // namespace
 
-bool KeepCallbackFailure(std::exception_ptr failure) {
+bool DeferCallbackFailure(std::exception_ptr failure) {
     std::exception_ptr& kept = KeptFailure();
     if (kept) {
         return false;

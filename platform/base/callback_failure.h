@@ -9,7 +9,7 @@ namespace falvik {
 // the callback catches it and keeps it here, makes the system's loop end as
 // it can, and the application's loop raises it again once control is back in
 // our own code. The first failure is the one kept. True when this one was.
-bool KeepCallbackFailure(std::exception_ptr failure);
+bool DeferCallbackFailure(std::exception_ptr failure);
 
 // Raises the kept failure, if there is one, and forgets it.
 void RethrowCallbackFailure();

@@ -81,8 +81,9 @@ TextLineCache::Line& TextLineCache::Find(TextRasterizer& rasterizer, const TFont
     white.Color = clWhite;
     rasterizer.Draw(Scratch_, margin, margin, white, utf8);
     const TRect ink = NonBlack(Scratch_);
-    line.Kept = ink.Width() == 0 || (ink.Left > 0 && ink.Top > 0 && ink.Right < Scratch_.Width() &&
-                                     ink.Bottom < Scratch_.Height());
+    line.InkFound =
+        ink.Width() == 0 || (ink.Left > 0 && ink.Top > 0 && ink.Right < Scratch_.Width() &&
+                             ink.Bottom < Scratch_.Height());
     line.Ink = ink.Width() == 0 ? TRect{}
                                 : Rect(ink.Left - margin, ink.Top - margin, ink.Right - margin,
                                        ink.Bottom - margin);
@@ -112,7 +113,7 @@ void TextLineCache::Draw(TextRasterizer& rasterizer, TBitmap& target, int x, int
     if (area.Width() == 0)
         return; // no ink
     TColor under = clBlack;
-    if (!line.Kept || !target.Rect().Contains(area) || !Plain(target, area, under)) {
+    if (!line.InkFound || !target.Rect().Contains(area) || !Plain(target, area, under)) {
         rasterizer.Draw(target, x, y, font, utf8);
         return;
     }

@@ -27,8 +27,8 @@ public:
 
 private:
     struct Line {
-        bool Kept = false; // false: its ink reaches too far to be found; always blended
-        TRect Ink;         // the pixels its glyphs touch, relative to the line's corner
+        bool InkFound = false; // false: its ink reaches too far to be found; always blended
+        TRect Ink;             // the pixels its glyphs touch, relative to the line's corner
         bool Rendered = false;
         TColor Background = clBlack;
         std::vector<std::uint32_t> Pixels; // Ink's pixels drawn on Background

@@ -5,7 +5,7 @@ namespace falvik {
 // A gamepad's controls in the standard layout every backend translates to:
 // the four face buttons by where they sit, the d-pad, two shoulder buttons,
 // start and back. Buttons a pad has beyond these are not reported.
-enum class TPadButton {
+enum class PadButton {
     South,
     East,
     West,
@@ -21,6 +21,6 @@ enum class TPadButton {
 };
 
 // The left stick's axes, each -1..1: X grows to the right, Y downward.
-enum class TPadAxis { LeftX, LeftY };
+enum class PadAxis { LeftX, LeftY };
 
 } // namespace falvik

@@ -15,9 +15,9 @@ bool Within(TPoint from, TPoint to, double radius) {
     return static_cast<double>(SquaredDistance(from, to)) < radius * radius;
 }
 
-void Tap(KeyStrokes& keys, TKey key) {
-    keys.push_back({key, true});
-    keys.push_back({key, false});
+void Once(GestureStrokes& gestures, Gesture gesture) {
+    gestures.push_back({gesture, true});
+    gestures.push_back({gesture, false});
 }
 
 } // namespace
@@ -32,7 +32,7 @@ bool TouchGestures::Down(int id, TPoint at, TimerClock::time_point when, int cel
     return finger.Drag;
 }
 
-KeyStrokes TouchGestures::Moved(int id, TPoint at) {
+GestureStrokes TouchGestures::Moved(int id, TPoint at) {
     const auto found = Fingers_.find(id);
     if (found == Fingers_.end() || !found->second.First || found->second.Drag) {
         return {};
@@ -41,68 +41,68 @@ KeyStrokes TouchGestures::Moved(int id, TPoint at) {
 }
 
 // Decides the swipe's axis once the finger is three quarters of a cell
-// away, then moves the figure under the finger's net travel across.
-KeyStrokes TouchGestures::Follow(Finger& finger, TPoint at) {
-    KeyStrokes keys;
+// away, then follows the finger's net travel across.
+GestureStrokes TouchGestures::Follow(Finger& finger, TPoint at) {
+    GestureStrokes gestures;
     const int dx = at.X - finger.From.X;
     const int dy = at.Y - finger.From.Y;
     if (finger.Swipe == Axis::None && !Within(finger.From, at, finger.Cell * 0.75)) {
         finger.Swipe = std::abs(dx) >= std::abs(dy) ? Axis::Across : dy > 0 ? Axis::Down : Axis::Up;
         if (finger.Swipe == Axis::Down) {
-            keys.push_back({VK_DOWN, true});
+            gestures.push_back({Gesture::SwipeDown, true});
         }
     }
     if (finger.Swipe == Axis::Across) {
         const int columns = dx / finger.Cell; // truncated: a column per whole cell
         for (; finger.Columns < columns; ++finger.Columns) {
-            Tap(keys, VK_RIGHT);
+            Once(gestures, Gesture::SwipeRight);
         }
         for (; finger.Columns > columns; --finger.Columns) {
-            Tap(keys, VK_LEFT);
+            Once(gestures, Gesture::SwipeLeft);
         }
     }
-    return keys;
+    return gestures;
 }
 
-KeyStrokes TouchGestures::Up(int id, TPoint at, TimerClock::time_point when) {
+GestureStrokes TouchGestures::Up(int id, TPoint at, TimerClock::time_point when) {
     const auto found = Fingers_.find(id);
     if (found == Fingers_.end()) {
         return {};
     }
     Finger& finger = found->second;
-    KeyStrokes keys;
+    GestureStrokes gestures;
     if (finger.First && !finger.Drag) {
-        keys = Follow(finger, at);
+        gestures = Follow(finger, at);
     }
     if (!finger.Drag && finger.Swipe == Axis::None) {
         const int dx = at.X - finger.From.X;
         const int dy = at.Y - finger.From.Y;
         if (Within(finger.From, at, finger.Cell / 2.0)) {
-            Tap(keys, VK_UP);
+            Once(gestures, Gesture::Tap);
         } else if (finger.First && when - finger.Since < FlickTime && std::abs(dx) > std::abs(dy)) {
-            Tap(keys, dx > 0 ? VK_RIGHT : VK_LEFT);
+            Once(gestures, dx > 0 ? Gesture::FlickRight : Gesture::FlickLeft);
         }
     }
-    const KeyStrokes released = End(id);
-    keys.insert(keys.end(), released.begin(), released.end());
-    return keys;
+    const GestureStrokes released = End(id);
+    gestures.insert(gestures.end(), released.begin(), released.end());
+    return gestures;
 }
 
-KeyStrokes TouchGestures::Cancelled(int id) {
+GestureStrokes TouchGestures::Cancelled(int id) {
     return End(id);
 }
 
-KeyStrokes TouchGestures::End(int id) {
-    KeyStrokes keys;
+GestureStrokes TouchGestures::End(int id) {
+    GestureStrokes gestures;
     const auto found = Fingers_.find(id);
     if (found == Fingers_.end()) {
-        return keys;
+        return gestures;
     }
     if (found->second.Swipe == Axis::Down) {
-        keys.push_back({VK_DOWN, false});
+        gestures.push_back({Gesture::SwipeDown, false});
     }
     Fingers_.erase(found);
-    return keys;
+    return gestures;
 }
 
 bool TouchGestures::Follows(int id) const {
@@ -112,15 +112,6 @@ bool TouchGestures::Follows(int id) const {
 bool TouchGestures::Drags(int id) const {
     const auto found = Fingers_.find(id);
     return found != Fingers_.end() && found->second.Drag;
-}
-
-bool TouchGestures::HoldsDown() const {
-    for (const auto& [id, finger] : Fingers_) {
-        if (finger.Swipe == Axis::Down) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace falvik

@@ -5,50 +5,49 @@
 #include <vector>
 
 #include "platform/base/graphics.h"
-#include "platform/input/keys.h"
+#include "platform/input/control.h"
 #include "platform/time/timer.h"
 
 namespace falvik {
 
-// A key a gesture presses (Down) or releases, handed to the game through the
-// same gate as the keyboard's.
-struct KeyStroke {
-    TKey Key = 0;
+// A gesture begun (Down) or over. Every gesture but a swipe down is over as
+// soon as it begins.
+struct GestureStroke {
+    Gesture Made = Gesture::Tap;
     bool Down = false;
-    bool operator==(const KeyStroke&) const = default;
+    bool operator==(const GestureStroke&) const = default;
 };
-using KeyStrokes = std::vector<KeyStroke>;
+using GestureStrokes = std::vector<GestureStroke>;
 
-// Turns the fingers on the game's window into the game's keys. Positions are
-// in screen pixels, cell is the width of one of the game's cells there.
+// Recognises the gestures of the fingers on a form; what they do is the
+// form's (TForm::Bind). Positions are in screen pixels, cell is the width of
+// the cells the form counts a swipe in, as shown.
 //
 // The first finger swipes: once it has gone three quarters of a cell from
 // where it touched, the larger of its travels across and down decides what it
-// does (a swipe down that leans sideways at first still drops).
-// Across, the figure follows the finger's net travel, a column per cell width
-// (truncated: back and forth nets out); down, ↓ is held until the finger
-// lifts or is cancelled. A finger lifted within half a cell of where it
-// touched is a tap and turns the figure, the first or any other; the first
+// does (a swipe down that leans sideways at first is still one).
+// Across, its net travel counts whole cells (truncated: back and forth nets
+// out), a SwipeLeft or SwipeRight for each cell it gains; down, SwipeDown is
+// held until the finger lifts or is cancelled. A finger lifted within half a
+// cell of where it touched is a Tap, the first or any other; the first
 // lifted sooner than FlickTime, past half a cell but before its axis was
-// decided, is a flick across and moves one column its way. Only the first finger may drag the
-// window, and only where the desktop drags windows by their title strip.
+// decided, is a flick across. Only the first finger may drag the window, and
+// only where the desktop drags windows by their title strip.
 class TouchGestures {
 public:
     static constexpr auto FlickTime = std::chrono::milliseconds(250);
 
     // A finger touched. onCaption: the point is on the window's title strip
     // and the desktop lets a finger drag the window. True when this finger
-    // drags the window (the first one on the strip): it makes no keys.
+    // drags the window (the first one on the strip): it makes no gestures.
     bool Down(int id, TPoint at, TimerClock::time_point when, int cell, bool onCaption);
-    KeyStrokes Moved(int id, TPoint at);
-    KeyStrokes Up(int id, TPoint at, TimerClock::time_point when);
-    KeyStrokes Cancelled(int id);
+    GestureStrokes Moved(int id, TPoint at);
+    GestureStrokes Up(int id, TPoint at, TimerClock::time_point when);
+    GestureStrokes Cancelled(int id);
 
     // Whether the finger is one this recogniser follows; whether it drags.
     bool Follows(int id) const;
     bool Drags(int id) const;
-    // Whether a swipe holds ↓ down (the application repeats it meanwhile).
-    bool HoldsDown() const;
 
 private:
     enum class Axis { None, Across, Down, Up };
@@ -62,9 +61,9 @@ private:
         int Columns = 0; // moved so far, right positive
     };
 
-    KeyStrokes Follow(Finger& finger, TPoint at);
-    // Forgets the finger; a held ↓ is released.
-    KeyStrokes End(int id);
+    GestureStrokes Follow(Finger& finger, TPoint at);
+    // Forgets the finger; a swipe down it held is over.
+    GestureStrokes End(int id);
 
     std::map<int, Finger> Fingers_;
 };

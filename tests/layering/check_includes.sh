@@ -40,6 +40,14 @@ check platform/app "$standard|$(core 'base|time|draw|input|app')"
 parts='base|time|draw|input|app'
 check window "$standard|\"(model|window)/[a-z_0-9]+\.h\"|$(core "$parts")"
 check program "$standard|\"program/[a-z_0-9]+\.h\"|$(core "$parts")"
+# A backend reports through the DesktopEvents it is handed, and never reaches
+# the application itself (its forms, its loop, its message box).
+reaching=$(grep -rnE '^\s*#\s*include\s+"platform/app/application\.h"' platform/backends)
+if [[ -n "$reaching" ]]; then
+    echo "a backend reaches the application:"
+    echo "$reaching"
+    failed=1
+fi
 for backend in platform/backends/*/; do
     name=$(basename "$backend")
     # A backend includes its system's headers (FreeType by macro), the

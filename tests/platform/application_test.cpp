@@ -55,17 +55,17 @@ TEST_F(DesktopTest, CentringIsOnTheDisplayAndKeepsTheWindowWhole) {
 
 TEST_F(DesktopTest, KeysReachTheFormByTheirRules) {
     LoggingForm& form = MainForm();
-    Desktop->PressKey(VK_LEFT);
-    Desktop->PressKey(VK_LEFT, true); // auto-repeat of a held key
-    Desktop->ReleaseKey(VK_LEFT);
-    Desktop->ReleaseKey(VK_F2);       // its key-down was never seen
-    Desktop->PressKey(VK_DOWN, true); // the repeat of a key held before: not the form's
-    Desktop->ReleaseKey(VK_DOWN);
-    Desktop->PressKey(0); // a key the game has no code for
-    Desktop->ReleaseKey(0);
-    Desktop->PressKey(VK_RETURN);
-    Desktop->ReleaseKey(VK_RETURN);
-    Desktop->ReleaseKey(VK_RETURN); // a second release is not seen either
+    PressKey(*Desktop, VK_LEFT);
+    PressKey(*Desktop, VK_LEFT, true); // auto-repeat of a held key
+    ReleaseKey(*Desktop, VK_LEFT);
+    ReleaseKey(*Desktop, VK_F2);       // its key-down was never seen
+    PressKey(*Desktop, VK_DOWN, true); // the repeat of a key held before: not the form's
+    ReleaseKey(*Desktop, VK_DOWN);
+    PressKey(*Desktop, 0); // a key the game has no code for
+    ReleaseKey(*Desktop, 0);
+    PressKey(*Desktop, VK_RETURN);
+    ReleaseKey(*Desktop, VK_RETURN);
+    ReleaseKey(*Desktop, VK_RETURN); // a second release is not seen either
     Deliver();
     EXPECT_EQ(form.Log,
               (std::vector<std::string>{"down 37", "down 37", "up 37", "down 13", "up 13"}));
@@ -75,12 +75,12 @@ TEST_F(DesktopTest, KeysReachTheFormByTheirRules) {
 // commands, which act on release, do not run.
 TEST_F(DesktopTest, KeysHeldWhenTheKeyboardIsLostAreForgotten) {
     LoggingForm& form = MainForm();
-    Desktop->PressKey(VK_F4);
-    Desktop->PressKey(VK_ESCAPE);
-    Desktop->Post([](TApplication& application) { application.KeyboardLost(); });
-    Desktop->ReleaseKey(VK_F4);
-    Desktop->ReleaseKey(VK_ESCAPE);
-    Desktop->PressKey(VK_F4, true); // still held, repeating in the window again
+    PressKey(*Desktop, VK_F4);
+    PressKey(*Desktop, VK_ESCAPE);
+    Desktop->Post([](DesktopEvents& application) { application.KeyboardLost(); });
+    ReleaseKey(*Desktop, VK_F4);
+    ReleaseKey(*Desktop, VK_ESCAPE);
+    PressKey(*Desktop, VK_F4, true); // still held, repeating in the window again
     Deliver();
     EXPECT_EQ(form.Log, (std::vector<std::string>{"down 115", "down 27"}));
 }
@@ -88,8 +88,8 @@ TEST_F(DesktopTest, KeysHeldWhenTheKeyboardIsLostAreForgotten) {
 TEST_F(DesktopTest, WhatAHandlerDrawsReachesTheScreen) {
     LoggingForm& form = MainForm();
     HeadlessWindow& window = WindowOf(form);
-    Desktop->PressKey(VK_F3);
-    Desktop->ReleaseKey(VK_F3); // draws PaintColor at (0, 0)
+    PressKey(*Desktop, VK_F3);
+    ReleaseKey(*Desktop, VK_F3); // draws PaintColor at (0, 0)
     Deliver();
     EXPECT_EQ(window.Screen.Pixel(0, 0), form.PaintColor);
 }
@@ -98,7 +98,7 @@ TEST_F(DesktopTest, AnExposedFormIsRepaintedAndPresented) {
     LoggingForm& form = MainForm();
     HeadlessWindow& window = WindowOf(form);
     const int presents = window.Presents;
-    Desktop->Post([&window](TApplication& application) { application.Exposed(window); });
+    Desktop->Post([&window](DesktopEvents& application) { application.Exposed(window); });
     Deliver();
     EXPECT_EQ(form.Log, std::vector<std::string>{"paint"});
     EXPECT_EQ(window.Presents, presents + 1);
@@ -161,12 +161,12 @@ TEST_F(DesktopTest, AShrunkUsableAreaOrASystemResizeKeepsTheWindowWhole) {
     LoggingForm& form = MainForm();
     form.Window().MoveTo({700, 400});
     Desktop->UsableArea = Rect(0, 0, 800, 600);
-    Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+    Desktop->Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{800 - 204, 600 - 282}));
 
     form.Window().MoveTo({-40, 500});
-    Desktop->Post([&form](TApplication& application) { application.Resized(form.Window()); });
+    Desktop->Post([&form](DesktopEvents& application) { application.Resized(form.Window()); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{0, 600 - 282}));
 }
@@ -192,7 +192,7 @@ TEST_F(DesktopTest, OnATouchScreenAFormTooLargeForTheAreaIsShownShrunkWholeThere
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Desktop->UsableArea = c.Usable;
-        Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+        Desktop->Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
         Deliver();
         EXPECT_EQ(form.Window().Shrink(), c.Shrink);
         EXPECT_EQ(form.Window().ClientArea(), c.Shown);
@@ -203,9 +203,9 @@ TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
     LoggingForm& form = MainForm();
     form.Window().MoveTo({100, 200});
     const auto drag = [this](TPoint from, TPoint to) {
-        Desktop->Post([from](TApplication& application) { application.PointerPressed(from); });
-        Desktop->Post([to](TApplication& application) { application.PointerMoved(to); });
-        Desktop->Post([to](TApplication& application) { application.PointerReleased(to); });
+        Desktop->Post([from](DesktopEvents& application) { application.PointerPressed(from); });
+        Desktop->Post([to](DesktopEvents& application) { application.PointerMoved(to); });
+        Desktop->Post([to](DesktopEvents& application) { application.PointerReleased(to); });
         Deliver();
     };
     drag({110, 229}, {160, 249}); // in the strip
@@ -214,14 +214,14 @@ TEST_F(DesktopTest, TheCaptionStripDragsTheForm) {
     EXPECT_EQ(form.Window().Position(), (TPoint{150, 220}));
     drag({149, 225}, {300, 400}); // beside the window
     EXPECT_EQ(form.Window().Position(), (TPoint{150, 220}));
-    Desktop->Post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    Desktop->Post([](DesktopEvents& application) { application.PointerMoved({500, 500}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{150, 220})) << "moved after the release";
 
     // A busy system may report the release without the last move before it:
     // the form still ends where the button was let go.
-    Desktop->Post([](TApplication& application) { application.PointerPressed({160, 230}); });
-    Desktop->Post([](TApplication& application) { application.PointerReleased({200, 300}); });
+    Desktop->Post([](DesktopEvents& application) { application.PointerPressed({160, 230}); });
+    Desktop->Post([](DesktopEvents& application) { application.PointerReleased({200, 300}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{190, 290})) << "the release's move was lost";
 }
@@ -233,22 +233,22 @@ TEST_F(DesktopTest, ADragKeepsTheFormWholeAndEndsWhenThePointerIsLost) {
     LoggingForm& form = MainForm();
     form.Window().MoveTo({100, 200});
     const auto post = [this](auto event) { Desktop->Post(event); };
-    post([](TApplication& application) { application.PointerPressed({110, 229}); });
-    post([](TApplication& application) { application.PointerMoved({-500, -500}); });
+    post([](DesktopEvents& application) { application.PointerPressed({110, 229}); });
+    post([](DesktopEvents& application) { application.PointerMoved({-500, -500}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{0, 30})) << "past the top-left corner";
-    post([](TApplication& application) { application.PointerMoved({2000, 300}); });
+    post([](DesktopEvents& application) { application.PointerMoved({2000, 300}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "past the right edge";
-    post([](TApplication& application) { application.PointerLost(); });
-    post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    post([](DesktopEvents& application) { application.PointerLost(); });
+    post([](DesktopEvents& application) { application.PointerMoved({500, 500}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "moved after the loss";
 
     // A press elsewhere ends a drag whose release was never reported.
-    post([](TApplication& application) { application.PointerPressed({830, 280}); });
-    post([](TApplication& application) { application.PointerPressed({10, 10}); });
-    post([](TApplication& application) { application.PointerMoved({500, 500}); });
+    post([](DesktopEvents& application) { application.PointerPressed({830, 280}); });
+    post([](DesktopEvents& application) { application.PointerPressed({10, 10}); });
+    post([](DesktopEvents& application) { application.PointerMoved({500, 500}); });
     Deliver();
     EXPECT_EQ(form.Window().Position(), (TPoint{1024 - 204, 300 - 29})) << "moved by a new press";
 }
@@ -260,7 +260,7 @@ TEST_F(DesktopTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
         bool destroyed = false;
         form.OnDestroy = [&destroyed] { destroyed = true; };
         FormWindow* window = wholeProgram ? nullptr : &form.Window();
-        Desktop->Post([window](TApplication& application) { application.CloseRequested(window); });
+        Desktop->Post([window](DesktopEvents& application) { application.CloseRequested(window); });
         Application.Run();
         EXPECT_TRUE(destroyed);
         EXPECT_EQ(Application.MainForm(), nullptr);
@@ -282,7 +282,7 @@ TEST_F(DesktopTest, TheScreenIsKeptAwakeOnlyWhileTheFormAsks) {
         Deliver();
         EXPECT_EQ(Desktop->ScreenAwake, playing);
     }
-    Desktop->Post([](TApplication& application) { application.CloseRequested(nullptr); });
+    Desktop->Post([](DesktopEvents& application) { application.CloseRequested(nullptr); });
     Application.Run();
     EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
     SetUp();
@@ -362,7 +362,7 @@ TEST_F(DesktopMessageTest, ShowsTheDrawingCentredOverTheGameWhileItTicks) {
                 mismatches += box.Screen.Pixel(x, y) != expected.Pixel(x, y);
             }
         }
-        Desktop->PressKey(VK_RETURN);
+        PressKey(*Desktop, VK_RETURN);
     }));
     EXPECT_EQ(title, "Falvik");
     EXPECT_EQ(corner, (TPoint{Game->Left() + (204 - expected.Width()) / 2,
@@ -373,13 +373,13 @@ TEST_F(DesktopMessageTest, ShowsTheDrawingCentredOverTheGameWhileItTicks) {
 
 TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
     const auto key = [this](TKey code, bool repeat = false) {
-        return [this, code, repeat] { Desktop->PressKey(code, repeat); };
+        return [this, code, repeat] { PressKey(*Desktop, code, repeat); };
     };
     const auto click = [this](bool onButtonDown, bool onButtonUp) {
         return [this, onButtonDown, onButtonUp] {
             const TPoint corner = Box().Position();
             const TPoint off{corner.X + 2, corner.Y + 2};
-            Desktop->Click(onButtonDown ? ButtonMiddle() : off, onButtonUp ? ButtonMiddle() : off);
+            Click(*Desktop, onButtonDown ? ButtonMiddle() : off, onButtonUp ? ButtonMiddle() : off);
         };
     };
     struct Case {
@@ -395,7 +395,7 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
         {"a release on OK after a press beside it", click(false, true), click(true, true)},
         {"a release on OK after the press's release was lost",
          [this] {
-             Desktop->Post([this](TApplication& application) {
+             Desktop->Post([this](DesktopEvents& application) {
                  application.PointerPressed(ButtonMiddle());
                  application.PointerLost();
                  application.PointerReleased(ButtonMiddle());
@@ -405,7 +405,7 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
         {"the desktop's close command", key(VK_RETURN, true),
          [this] {
              Desktop->Post(
-                 [this](TApplication& application) { application.CloseRequested(&Box()); });
+                 [this](DesktopEvents& application) { application.CloseRequested(&Box()); });
          }},
     };
     bool closeSent = false; // outlives the events, which it counts
@@ -414,7 +414,7 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
         closeSent = false;
         EXPECT_TRUE(ShowMessageWhile([&] {
             c.KeepOpen();
-            Desktop->Post([&](TApplication&) {
+            Desktop->Post([&](DesktopEvents&) {
                 closeSent = true;
                 c.Close();
             });
@@ -425,20 +425,20 @@ TEST_F(DesktopMessageTest, ClosesByItsKeysItsButtonOrTheDesktopOnly) {
 }
 
 TEST_F(DesktopMessageTest, TheGameGetsNoKeysWhileTheBoxIsOpen) {
-    Desktop->PressKey(VK_LEFT);
+    PressKey(*Desktop, VK_LEFT);
     Deliver();
     ShowMessageWhile([this] {
-        Desktop->ReleaseKey(VK_LEFT); // pressed before the box opened
-        Desktop->PressKey(VK_F3);
-        Desktop->ReleaseKey(VK_F3);
-        Desktop->PressKey(VK_ESCAPE);
+        ReleaseKey(*Desktop, VK_LEFT); // pressed before the box opened
+        PressKey(*Desktop, VK_F3);
+        ReleaseKey(*Desktop, VK_F3);
+        PressKey(*Desktop, VK_ESCAPE);
     });
     EXPECT_EQ(Game->Log, std::vector<std::string>{"down 37"});
     // The release of the key that closed the box, and its repeats, are not
     // the game's; the keys after them are.
-    Desktop->PressKey(VK_ESCAPE, true);
-    Desktop->ReleaseKey(VK_ESCAPE);
-    Desktop->PressKey(VK_DOWN);
+    PressKey(*Desktop, VK_ESCAPE, true);
+    ReleaseKey(*Desktop, VK_ESCAPE);
+    PressKey(*Desktop, VK_DOWN);
     Deliver();
     EXPECT_EQ(Game->Log, (std::vector<std::string>{"down 37", "down 40"}));
 }
@@ -449,14 +449,14 @@ TEST_F(DesktopMessageTest, AFingerWorksTheBoxsButtonAndMakesNoKeys) {
     EXPECT_TRUE(ShowMessageWhile([this] {
         const TPoint corner = Box().Position();
         const TPoint off{corner.X + 2, corner.Y + 2};
-        Desktop->TouchDown(0, off); // a tap beside the button
-        Desktop->TouchUp(0, off);
-        Desktop->TouchDown(1, off); // a swipe down, let go on the button
-        Desktop->TouchMove(1, {off.X, off.Y + 40});
-        Desktop->TouchUp(1, ButtonMiddle());
-        Desktop->Post([this](TApplication&) { EXPECT_NE(Desktop->FindMessageBox(), nullptr); });
-        Desktop->TouchDown(2, ButtonMiddle()); // a tap on the button
-        Desktop->TouchUp(2, ButtonMiddle());
+        TouchDown(*Desktop, 0, off); // a tap beside the button
+        TouchUp(*Desktop, 0, off);
+        TouchDown(*Desktop, 1, off); // a swipe down, let go on the button
+        TouchMove(*Desktop, 1, {off.X, off.Y + 40});
+        TouchUp(*Desktop, 1, ButtonMiddle());
+        Desktop->Post([this](DesktopEvents&) { EXPECT_NE(Desktop->FindMessageBox(), nullptr); });
+        TouchDown(*Desktop, 2, ButtonMiddle()); // a tap on the button
+        TouchUp(*Desktop, 2, ButtonMiddle());
     }));
     std::erase(Game->Log, "paint");
     EXPECT_EQ(Game->Log, std::vector<std::string>{});
@@ -482,22 +482,22 @@ TEST_F(DesktopMessageTest, OnANarrowTouchScreenTheBoxIsShownShrunkWholeAndItsBut
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Desktop->UsableArea = c.OpenedOn;
-        Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
+        Desktop->Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
         Deliver();
         TRect shown;
         double shrink = 0;
         EXPECT_TRUE(ShowMessageWhile([&] {
             Desktop->UsableArea = narrow;
-            Desktop->Post([](TApplication& application) { application.UsableAreaChanged(); });
-            Desktop->Post([&](TApplication&) {
+            Desktop->Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
+            Desktop->Post([&](DesktopEvents&) {
                 shown = Box().ClientArea();
                 shrink = Box().Shrink();
                 const TPoint middle = ButtonMiddle();
                 const TPoint corner = Box().Position();
                 const TPoint onButton{corner.X + static_cast<int>((middle.X - corner.X) * shrink),
                                       corner.Y + static_cast<int>((middle.Y - corner.Y) * shrink)};
-                Desktop->TouchDown(0, onButton);
-                Desktop->TouchUp(0, onButton);
+                TouchDown(*Desktop, 0, onButton);
+                TouchUp(*Desktop, 0, onButton);
             });
         })) << "the tap on the button as shown did not close the box";
         EXPECT_EQ(shrink, 150.0 / drawn.Width());
@@ -518,7 +518,7 @@ TEST_F(DesktopMessageTest, TheBoxOpensWholeInTheUsableAreaFrameIncluded) {
         TRect client;
         ShowMessageWhile([&] {
             client = Box().ClientArea();
-            Desktop->PressKey(VK_RETURN);
+            PressKey(*Desktop, VK_RETURN);
         });
         return client;
     };

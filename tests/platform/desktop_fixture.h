@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,14 @@
 #include "caption_strip_form.h"
 #include "platform/app/application.h"
 #include "platform/backends/headless/headless_desktop.h"
+#include "support/desktop_driver.h"
 
 namespace falvik {
 
 // A form that writes down what its handlers receive, dragged by a 30 pixel
 // strip at its top, its frame drawn by its paint handler; a swipe counts
-// cells 12 pixels wide.
+// cells 12 pixels wide, and the gestures hold the keys they hold in a game:
+// a tap ↑, across ← and →, a swipe down ↓, which repeats.
 class LoggingForm : public CaptionStripForm {
 public:
     std::vector<std::string> Log;
@@ -43,8 +46,19 @@ protected:
     }
     void FormPaint() override { Log.push_back("paint"); }
     int TouchCell() const override { return 12; }
-    bool Running() const override { return Playing; }
-    bool InProgress() const override { return Playing; }
+    bool WantsScreenAwake() const override { return Playing; }
+    Binding Bind(Control control) const override {
+        static const std::map<Control, Binding> gestures = {
+            {Control::Of(Gesture::Tap), {VK_UP}},
+            {Control::Of(Gesture::SwipeLeft), {VK_LEFT}},
+            {Control::Of(Gesture::FlickLeft), {VK_LEFT}},
+            {Control::Of(Gesture::SwipeRight), {VK_RIGHT}},
+            {Control::Of(Gesture::FlickRight), {VK_RIGHT}},
+            {Control::Of(Gesture::SwipeDown), {VK_DOWN, true}},
+        };
+        const auto bound = gestures.find(control);
+        return bound != gestures.end() ? bound->second : Binding{};
+    }
 
 public:
     bool Playing = false; // a game in progress and not paused
@@ -75,7 +89,7 @@ protected:
     // Runs the loop until every event posted so far is reported, and once
     // more, so that what they drew is on the screen.
     void Deliver() {
-        Desktop->Post([](TApplication&) {});
+        Desktop->Post([](DesktopEvents&) {});
         Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
     }
 

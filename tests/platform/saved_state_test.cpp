@@ -20,9 +20,16 @@ public:
     State Current = {1, 2, 3};
     State Restored;
     std::function<void()> OnDestroy;
+    // What the form held when it was told it was hidden (it pauses then).
+    State AtHiding;
+
+    void Hidden() override {
+        AtHiding = Current;
+        Current.push_back(0); // paused
+    }
 
     State SaveState() const override { return Current; }
-    bool RestoreState(const State& state) override {
+    bool LoadState(const State& state) override {
         if (state.empty() || state[0] != 1) {
             return false;
         }
@@ -48,7 +55,7 @@ protected:
     KeepingForm& Start(const State& kept) {
         auto desktop = std::make_unique<HeadlessDesktop>();
         Desktop = desktop.get();
-        Desktop->Kept = kept;
+        Desktop->Saved = kept;
         Application.Initialize(std::move(desktop));
         KeepingForm* form = nullptr;
         Application.CreateForm(form);
@@ -63,17 +70,28 @@ protected:
 TEST_F(SavedStateTest, TheDesktopKeepsWhatTheFormSaves) {
     KeepingForm& form = Start({});
     EXPECT_TRUE(form.Restored.empty()) << "nothing kept, nothing restored";
-    Application.KeepState();
-    EXPECT_EQ(Desktop->Kept, (State{1, 2, 3}));
+    Application.SaveState();
+    EXPECT_EQ(Desktop->Saved, (State{1, 2, 3}));
     form.Current = {};
-    Application.KeepState();
-    EXPECT_TRUE(Desktop->Kept.empty()) << "a form with nothing to keep forgets the old state";
+    Application.SaveState();
+    EXPECT_TRUE(Desktop->Saved.empty()) << "a form with nothing to keep forgets the old state";
+}
+
+// A desktop hidden (a page, which its browser may throw away from then on)
+// saves the form's state once the form has answered the hiding.
+TEST_F(SavedStateTest, AHiddenDesktopSavesTheFormAsItAnsweredTheHiding) {
+    KeepingForm& form = Start({});
+    Desktop->Post([](DesktopEvents& events) { events.Hidden(); });
+    Desktop->Post([](DesktopEvents&) {});
+    Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+    EXPECT_EQ(form.AtHiding, (State{1, 2, 3}));
+    EXPECT_EQ(Desktop->Saved, (State{1, 2, 3, 0}));
 }
 
 TEST_F(SavedStateTest, AKeptStateComesBackBeforeTheFormIsShown) {
     KeepingForm& form = Start({1, 7});
     EXPECT_EQ(form.Restored, (State{1, 7}));
-    EXPECT_EQ(Desktop->Kept, (State{1, 7})) << "kept until the next save";
+    EXPECT_EQ(Desktop->Saved, (State{1, 7})) << "kept until the next save";
 }
 
 TEST_F(SavedStateTest, ARefusedStateIsForgottenWithOneLine) {
@@ -82,18 +100,18 @@ TEST_F(SavedStateTest, ARefusedStateIsForgottenWithOneLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "falvik: what was kept from the last run does not check; starting afresh\n");
     EXPECT_TRUE(form.Restored.empty());
-    EXPECT_TRUE(Desktop->Kept.empty());
+    EXPECT_TRUE(Desktop->Saved.empty());
 }
 
 TEST_F(SavedStateTest, AFormClosedByThePlayerKeepsNothing) {
     KeepingForm& form = Start({});
-    Application.KeepState();
-    ASSERT_FALSE(Desktop->Kept.empty());
+    Application.SaveState();
+    ASSERT_FALSE(Desktop->Saved.empty());
     // The desktop shuts down after the form's destroy handler: what it keeps
     // is read there.
     bool keptNothing = false;
-    form.OnDestroy = [this, &keptNothing] { keptNothing = Desktop->Kept.empty(); };
-    Desktop->Post([&form](TApplication&) { form.Close(); });
+    form.OnDestroy = [this, &keptNothing] { keptNothing = Desktop->Saved.empty(); };
+    Desktop->Post([&form](DesktopEvents&) { form.Close(); });
     Application.Run();
     EXPECT_TRUE(keptNothing);
 }

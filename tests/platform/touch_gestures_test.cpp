@@ -1,6 +1,7 @@
 // The gestures the core recognises on a touch screen, on the headless desktop
-// with its stepped clock: the keys each one hands the form through the
-// keyboard's gate, and what a finger does to the window.
+// with its stepped clock: the keys each one holds for a form that binds them
+// as the game does, through the keyboard's gate, and what a finger does to
+// the window.
 
 #include <chrono>
 
@@ -56,16 +57,16 @@ protected:
             const TPoint at{origin.X + step.At.X, origin.Y + step.At.Y};
             switch (step.What) {
             case Step::Down:
-                Desktop->TouchDown(step.Id, at);
+                TouchDown(*Desktop, step.Id, at);
                 break;
             case Step::Move:
-                Desktop->TouchMove(step.Id, at);
+                TouchMove(*Desktop, step.Id, at);
                 break;
             case Step::Up:
-                Desktop->TouchUp(step.Id, at);
+                TouchUp(*Desktop, step.Id, at);
                 break;
             case Step::Cancel:
-                Desktop->TouchCancel(step.Id);
+                TouchCancel(*Desktop, step.Id);
                 break;
             case Step::Wait:
                 Deliver();
@@ -127,14 +128,14 @@ TEST_F(TouchGesturesTest, EachGestureHandsTheFormItsKeys) {
          {Down(0, {0, 0}), Move(0, {3, 2}), Move(0, {6, 3}), Move(0, {7, 30}), Move(0, {7, 120}),
           Up(0, {7, 120})},
          {drop, lifted}},
-        {"a swipe down held 120 ms, then lifted",
-         {Down(0, {0, 0}), Move(0, {0, 30}), Wait(120), Up(0, {0, 60}), Wait(100)},
+        {"a swipe down held 470 ms, repeating as a held key, then lifted",
+         {Down(0, {0, 0}), Move(0, {0, 30}), Wait(470), Up(0, {0, 60}), Wait(100)},
          {drop, drop, drop, lifted}},
-        {"a finger five sixths of a cell down, held 120 ms: past three quarters, a drop",
-         {Down(0, {0, 0}), Move(0, {0, 10}), Wait(120), Up(0, {0, 10}), Wait(100)},
+        {"a finger five sixths of a cell down, held 470 ms: past three quarters, a drop",
+         {Down(0, {0, 0}), Move(0, {0, 10}), Wait(470), Up(0, {0, 10}), Wait(100)},
          {drop, drop, drop, lifted}},
-        {"a swipe down held 120 ms, then cancelled",
-         {Down(0, {0, 0}), Move(0, {0, 30}), Wait(120), Cancel(0), Wait(100)},
+        {"a swipe down held 470 ms, then cancelled",
+         {Down(0, {0, 0}), Move(0, {0, 30}), Wait(470), Cancel(0), Wait(100)},
          {drop, drop, drop, lifted}},
         {"a swipe up: nothing", {Down(0, {0, 0}), Move(0, {2, -40}), Up(0, {2, -40})}, {}},
         {"a cancelled touch: nothing", {Down(0, {0, 0}), Cancel(0)}, {}},

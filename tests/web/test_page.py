@@ -354,7 +354,7 @@ class WindowTest(PageTest):
 
 
 class TouchTest(PageTest):
-    def test_on_a_touch_screen_buttons_beside_the_game_send_its_keys(self):
+    def test_on_a_touch_screen_buttons_beside_the_game_give_its_commands(self):
         # A browser of its own: a touch screen is the device's, from the start.
         browser = self.unless_unsupported(start_browser, ENGINE, touch=True)
         self.browser = browser
@@ -365,42 +365,42 @@ class TouchTest(PageTest):
             buttons = browser.evaluate(
                 "[...document.querySelectorAll('#touch button')].map(b => {"
                 " const r = b.getBoundingClientRect();"
-                " return [b.dataset.key, r.left + r.width / 2, r.top + r.height / 2,"
+                " return [b.getAttribute('aria-label'), r.left + r.width / 2, r.top + r.height / 2,"
                 " [r.left, r.top, r.right, r.bottom]]; })"
             )
             self.assertEqual(
                 sorted(b[0] for b in buttons),
-                sorted(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "F1", "F2", "F3",
-                        "F4", "F7", "F8"]),  # no «Выход»: a stray touch never ends a game
+                sorted(["Влево", "Повернуть", "Вправо", "Вниз", "Помощь", "Новая игра", "Пауза",
+                        "Быстрее", "Меньше", "Больше"]),  # no «Выход»: a stray touch never ends a game
             )
             left, top, width, height = game
             for _, _, _, (b_left, b_top, b_right, b_bottom) in buttons:  # none over the game
                 self.assertTrue(b_right <= left or b_left >= left + width
                                 or b_bottom <= top or b_top >= top + height)
-            where = {code: (x, y) for code, x, y, _ in buttons}
+            where = {label: (x, y) for label, x, y, _ in buttons}
 
-            def tap(code, hold=0.0):
-                browser.touch("touchStart", *where[code])
+            def tap(label, hold=0.0):
+                browser.touch("touchStart", *where[label])
                 time.sleep(hold)
-                browser.touch("touchEnd", *where[code])
+                browser.touch("touchEnd", *where[label])
 
             # The game starts as large as the screen holds; «Меньше» brings
             # it to size 1, where the frame is read.
             for _ in range(8):
                 if self.frame().width == 204:
                     break
-                tap("F7")
+                tap("Меньше")
                 time.sleep(0.1)
             self.assertEqual(self.frame().width, 204)
-            tap("F2")
+            tap("Новая игра")
             self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
-            tap("F3")  # paused
+            tap("Пауза")  # paused
             time.sleep(0.1)
             start = self.frame().filled_cells()
-            tap("ArrowLeft")
+            tap("Влево")
             self.assertTrue(
                 self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
-            tap("ArrowRight", hold=0.8)  # held: repeats until the wall
+            tap("Вправо", hold=0.8)  # held: repeats until the wall
             self.assertTrue(self.shows(lambda f: max(c for c, _ in f.filled_cells()) == 9))
         finally:
             browser.close()

@@ -289,9 +289,10 @@ class TouchTest(PhoneTest):
         self.assertTrue(self.shows(lambda: self.cells(self.SCALE) == shifted(0)))
         self.assertEqual(self.box(), self.game, "a touch never drags the game")
 
-        # Down, held: the figure drops while the finger stays, and no more.
-        # The row is read once the drop before the finger lifted is drawn.
-        self.swipe(*self.middle, 0, self.cell, hold=0.4)
+        # Down, held: the figure drops while the finger stays, repeating as a
+        # held key does (from 400 ms on), and no more. The row is read once
+        # the drop before the finger lifted is drawn.
+        self.swipe(*self.middle, 0, self.cell, hold=0.7)
         self.assertTrue(browser.frames_painted())
         dropped = min(r for _, r in self.cells(self.SCALE)) - min(r for _, r in start)
         self.assertGreaterEqual(dropped, 4)

@@ -153,19 +153,19 @@ TEST_F(CommandsTest, TheGameRunsFromF2ToThePauseAndToItsEnd) {
 TEST_F(CommandsTest, OnlyAGameInProgressAndNotPausedKeepsTheScreenAwake) {
     KeyUp(VK_F3);
     ASSERT_TRUE(Form->Running());
-    EXPECT_FALSE(Form->KeepsScreenAwake()) << "before any game";
+    EXPECT_FALSE(Form->WantsScreenAwake()) << "before any game";
     KeyUp(VK_F3);
     KeyUp(VK_F2);
-    EXPECT_TRUE(Form->KeepsScreenAwake());
+    EXPECT_TRUE(Form->WantsScreenAwake());
     KeyUp(VK_F3);
-    EXPECT_FALSE(Form->KeepsScreenAwake()) << "paused";
+    EXPECT_FALSE(Form->WantsScreenAwake()) << "paused";
     KeyUp(VK_F3);
     BlockTheEntry();
     CurFigure = SquareAboveTheBlock();
     Tick(); // the game ends
     KeyUp(VK_F3);
     ASSERT_TRUE(Form->Running());
-    EXPECT_FALSE(Form->KeepsScreenAwake()) << "after the game";
+    EXPECT_FALSE(Form->WantsScreenAwake()) << "after the game";
 }
 
 TEST_F(CommandsTest, WhilePausedTheDownArrowLandsAndCanEndTheGame) {

@@ -8,6 +8,7 @@
 #include "model/well.h"
 #include "platform/app/application.h"
 #include "platform/backends/headless/headless_desktop.h"
+#include "support/desktop_driver.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {

@@ -9,6 +9,7 @@
 #include "model/well.h"
 #include "platform/app/application.h"
 #include "platform/backends/headless/headless_desktop.h"
+#include "support/desktop_driver.h"
 #include "window/pelgo_frm.h"
 
 namespace falvik {
@@ -35,18 +36,18 @@ protected:
     }
     void TearDown() override { Application.Terminate(); }
 
-    void Post(std::function<void(TApplication&)> event) {
+    void Post(std::function<void(DesktopEvents&)> event) {
         Desktop->Post(std::move(event));
-        Desktop->Post([](TApplication&) {});
+        Desktop->Post([](DesktopEvents&) {});
         Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
     }
     void Turn(const TRect& area) {
         Desktop->UsableArea = area;
-        Post([](TApplication& application) { application.UsableAreaChanged(); });
+        Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
     }
     void Key(TKey key) {
-        Desktop->PressKey(key);
-        Post([key](TApplication& application) { application.KeyUp(key); });
+        PressKey(*Desktop, key);
+        Post([key](DesktopEvents& application) { application.KeyUp(key); });
     }
     // The size and the window's corner.
     std::pair<double, TPoint> Place() const {
@@ -115,7 +116,7 @@ TEST_F(TouchScreenTest, WithAFinePointerTheWindowKeepsItsSize) {
 
 TEST_F(TouchScreenTest, AHiddenGamePausesAndWhatIsPausedOrStoppedStaysSo) {
     Start(Portrait);
-    const auto hide = [this] { Post([](TApplication& application) { application.Hidden(); }); };
+    const auto hide = [this] { Post([](DesktopEvents& application) { application.Hidden(); }); };
     hide();
     EXPECT_FALSE(Form->Running()) << "a stopped game before F2";
     Key(VK_F2);

@@ -75,35 +75,6 @@ HeadlessDesktop::~HeadlessDesktop() {
     }
 }
 
-void HeadlessDesktop::PressKey(TKey key, bool repeat) {
-    Post([key, repeat](TApplication& application) { application.KeyDown(key, repeat); });
-}
-
-void HeadlessDesktop::ReleaseKey(TKey key) {
-    Post([key](TApplication& application) { application.KeyUp(key); });
-}
-
-void HeadlessDesktop::Click(TPoint down, TPoint up) {
-    Post([down](TApplication& application) { application.PointerPressed(down); });
-    Post([up](TApplication& application) { application.PointerReleased(up); });
-}
-
-void HeadlessDesktop::TouchDown(int id, TPoint at) {
-    Post([this, id, at](TApplication& application) { application.TouchDown(id, at, Now); });
-}
-
-void HeadlessDesktop::TouchMove(int id, TPoint at) {
-    Post([this, id, at](TApplication& application) { application.TouchMoved(id, at, Now); });
-}
-
-void HeadlessDesktop::TouchUp(int id, TPoint at) {
-    Post([this, id, at](TApplication& application) { application.TouchUp(id, at, Now); });
-}
-
-void HeadlessDesktop::TouchCancel(int id) {
-    Post([id](TApplication& application) { application.TouchCancelled(id); });
-}
-
 HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
     const auto found = std::find_if(Windows.begin(), Windows.end(), [](HeadlessWindow* window) {
         return window->Kind == WindowKind::Dialog;
@@ -111,7 +82,7 @@ HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
     return found == Windows.end() ? nullptr : *found;
 }
 
-void HeadlessDesktop::Start() {
+void HeadlessDesktop::StartSystem() {
     ClockDesktop = this;
     SetTimerNowFunction(&HeadlessNow);
 }
@@ -134,7 +105,7 @@ void HeadlessDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadli
     if (!Events_.empty()) {
         const auto event = std::move(Events_.front());
         Events_.pop_front();
-        event(Application);
+        event(Events());
         return;
     }
     if (!deadline) {

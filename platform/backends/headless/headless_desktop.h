@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/application.h"
 #include "platform/app/backend.h"
 
 namespace falvik {
@@ -83,31 +82,21 @@ public:
     TimerClock::time_point Now = TimerClock::time_point{} + std::chrono::hours(1);
 
     // The state the application keeps for the next run, as a browser's
-    // storage would (KeepState, KeptState).
-    std::vector<std::uint8_t> Kept;
+    // storage would (SaveState, LoadState).
+    std::vector<std::uint8_t> Saved;
 
     // The windows alive, oldest first.
     std::vector<HeadlessWindow*> Windows;
 
     // Queues an event: the loop reports it to the application at its next
     // wait, in the order posted.
-    void Post(std::function<void(TApplication&)> event) { Events_.push_back(std::move(event)); }
-    void PressKey(TKey key, bool repeat = false);
-    void ReleaseKey(TKey key);
-    // A left click (press and release) at points on the screen.
-    void Click(TPoint down, TPoint up);
-    // A finger's events at points on the screen, at the clock's time when
-    // they are reported.
-    void TouchDown(int id, TPoint at);
-    void TouchMove(int id, TPoint at);
-    void TouchUp(int id, TPoint at);
-    void TouchCancel(int id);
+    void Post(std::function<void(DesktopEvents&)> event) { Events_.push_back(std::move(event)); }
     bool HasEvents() const { return !Events_.empty(); }
 
     // The message box the application made, if it is open.
     HeadlessWindow* FindMessageBox() const;
 
-    void Start() override;
+    void StartSystem() override;
     bool TouchScreen() const override { return IsTouchScreen; }
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
@@ -116,17 +105,17 @@ public:
     // posted, moves the clock to the deadline. Raises PlatformError when there
     // is neither: the test waits for something that cannot come.
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
-    void KeepScreenAwake(bool awake) override {
+    void SetScreenAwake(bool awake) override {
         ScreenAwake = awake;
         if (OnScreenAwake) {
             OnScreenAwake(awake);
         }
     }
-    void KeepState(const std::vector<std::uint8_t>& state) override { Kept = state; }
-    std::vector<std::uint8_t> KeptState() override { return Kept; }
+    void SaveState(const std::vector<std::uint8_t>& state) override { Saved = state; }
+    std::vector<std::uint8_t> LoadState() override { return Saved; }
 
 private:
-    std::deque<std::function<void(TApplication&)>> Events_;
+    std::deque<std::function<void(DesktopEvents&)>> Events_;
 };
 
 } // namespace falvik

@@ -18,7 +18,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/app/application.h"
 #include "platform/backends/freetype/fontconfig_fonts.h"
 #include "platform/backends/sdl/game_controllers.h"
 #include "platform/backends/sdl/keys.h"
@@ -104,7 +103,7 @@ SdlDesktop::~SdlDesktop() {
     }
 }
 
-void SdlDesktop::Start() {
+void SdlDesktop::StartSystem() {
     OpenClosedStandardDescriptors();
     const VideoChoice choice = ChooseVideoDriver();
     // An environment variable of the same name wins over these hints, as SDL
@@ -114,7 +113,7 @@ void SdlDesktop::Start() {
     // hint stays unset. The game window draws its own title strip: no
     // client-side decorations, whose library also writes to stderr when it
     // finds no plugin. The screen saver runs as the desktop sets it, but
-    // while a game is played (KeepScreenAwake).
+    // while a game is played (SetScreenAwake).
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.Driver.c_str()));
     if (choice.Driver == "x11") {
         static_cast<void>(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"));
@@ -144,7 +143,7 @@ void SdlDesktop::Start() {
     static_cast<void>(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER));
 }
 
-void SdlDesktop::KeepScreenAwake(bool awake) {
+void SdlDesktop::SetScreenAwake(bool awake) {
     if (awake) {
         SDL_DisableScreenSaver();
     } else {
@@ -208,15 +207,15 @@ bool SdlDesktop::Wait(SDL_Event& event, std::optional<TimerClock::time_point> wa
 void SdlDesktop::Report(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        Application.CloseRequested(nullptr);
+        Events().CloseRequested(nullptr);
         break;
     case SDL_KEYDOWN:
-        Application.KeyDown(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.mod),
-                            event.key.repeat != 0);
+        Events().KeyDown(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.mod),
+                         event.key.repeat != 0);
         break;
     case SDL_KEYUP:
         if (!ReleasedByFocusLoss(event.key.windowID)) {
-            Application.KeyUp(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.mod));
+            Events().KeyUp(KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.mod));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -228,9 +227,9 @@ void SdlDesktop::Report(const SDL_Event& event) {
             const TPoint corner = window->Position();
             const TPoint screen{corner.X + event.button.x, corner.Y + event.button.y};
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                Application.PointerPressed(screen);
+                Events().PointerPressed(screen);
             } else {
-                Application.PointerReleased(screen);
+                Events().PointerReleased(screen);
             }
         }
         break;
@@ -239,7 +238,7 @@ void SdlDesktop::Report(const SDL_Event& event) {
             window != nullptr && (event.motion.state & SDL_BUTTON_LMASK) != 0 &&
             event.motion.which != SDL_TOUCH_MOUSEID) {
             const TPoint corner = window->Position();
-            Application.PointerMoved({corner.X + event.motion.x, corner.Y + event.motion.y});
+            Events().PointerMoved({corner.X + event.motion.x, corner.Y + event.motion.y});
         }
         break;
     case SDL_FINGERDOWN:
@@ -255,7 +254,7 @@ void SdlDesktop::Report(const SDL_Event& event) {
         }
         break;
     default:
-        static_cast<void>(ReportGameControllerEvent(event));
+        static_cast<void>(ReportGameControllerEvent(event, Events()));
         break;
     }
 }
@@ -269,36 +268,36 @@ void SdlDesktop::ReportFinger(SdlWindow& window, const SDL_Event& event) {
     const auto now = TimerNow();
     switch (event.type) {
     case SDL_FINGERDOWN:
-        Application.TouchDown(id, screen, now);
+        Events().TouchDown(id, screen, now);
         break;
     case SDL_FINGERMOTION:
-        Application.TouchMoved(id, screen, now);
+        Events().TouchMoved(id, screen, now);
         break;
     default:
-        Application.TouchUp(id, screen, now);
+        Events().TouchUp(id, screen, now);
         break;
     }
 }
 
 void SdlDesktop::ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event) {
     if (window.FrameChanged()) {
-        Application.Resized(window);
+        Events().Resized(window);
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-        Application.Exposed(window);
+        Events().Exposed(window);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: // the surface now has the new size
-        Application.Resized(window);
+        Events().Resized(window);
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         window.UpdateRefresh();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        Application.KeyboardLost();
+        Events().KeyboardLost();
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        Application.CloseRequested(&window);
+        Events().CloseRequested(&window);
         break;
     default:
         break;

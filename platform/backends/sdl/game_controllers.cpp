@@ -2,47 +2,47 @@
 
 #include <algorithm>
 
-#include "platform/app/application.h"
+#include "platform/app/desktop_events.h"
 
 namespace falvik {
 
-std::optional<TPadButton> PadButtonFromSdl(Uint8 button) {
+std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return TPadButton::South;
+        return PadButton::South;
     case SDL_CONTROLLER_BUTTON_B:
-        return TPadButton::East;
+        return PadButton::East;
     case SDL_CONTROLLER_BUTTON_X:
-        return TPadButton::West;
+        return PadButton::West;
     case SDL_CONTROLLER_BUTTON_Y:
-        return TPadButton::North;
+        return PadButton::North;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return TPadButton::DpadUp;
+        return PadButton::DpadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return TPadButton::DpadDown;
+        return PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return TPadButton::DpadLeft;
+        return PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return TPadButton::DpadRight;
+        return PadButton::DpadRight;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return TPadButton::LeftShoulder;
+        return PadButton::LeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return TPadButton::RightShoulder;
+        return PadButton::RightShoulder;
     case SDL_CONTROLLER_BUTTON_START:
-        return TPadButton::Start;
+        return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_BACK:
-        return TPadButton::Back;
+        return PadButton::Back;
     default:
         return std::nullopt;
     }
 }
 
-std::optional<TPadAxis> PadAxisFromSdl(Uint8 axis) {
+std::optional<PadAxis> PadAxisFromSdl(Uint8 axis) {
     switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
-        return TPadAxis::LeftX;
+        return PadAxis::LeftX;
     case SDL_CONTROLLER_AXIS_LEFTY:
-        return TPadAxis::LeftY;
+        return PadAxis::LeftY;
     default:
         return std::nullopt;
     }
@@ -52,7 +52,7 @@ double PadAxisValueFromSdl(Sint16 value) {
     return std::max(-1.0, value / 32767.0);
 }
 
-bool ReportGameControllerEvent(const SDL_Event& event) {
+bool ReportGameControllerEvent(const SDL_Event& event, DesktopEvents& events) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         // Not kept: closed when it is unplugged (below), or by SDL_Quit.
@@ -62,18 +62,18 @@ bool ReportGameControllerEvent(const SDL_Event& event) {
         if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
             SDL_GameControllerClose(pad);
         }
-        Application.PadRemoved(event.cdevice.which);
+        events.PadRemoved(event.cdevice.which);
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (const auto button = PadButtonFromSdl(event.cbutton.button)) {
-            Application.PadButton(event.cbutton.which, *button,
-                                  event.type == SDL_CONTROLLERBUTTONDOWN);
+            events.PadButtonChanged(event.cbutton.which, *button,
+                                    event.type == SDL_CONTROLLERBUTTONDOWN);
         }
         return true;
     case SDL_CONTROLLERAXISMOTION:
         if (const auto axis = PadAxisFromSdl(event.caxis.axis)) {
-            Application.PadAxis(event.caxis.which, *axis, PadAxisValueFromSdl(event.caxis.value));
+            events.PadAxisMoved(event.caxis.which, *axis, PadAxisValueFromSdl(event.caxis.value));
         }
         return true;
     default:

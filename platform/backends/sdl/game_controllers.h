@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/app/desktop_events.h"
 #include "platform/input/pad_layout.h"
 
 namespace falvik {
@@ -19,15 +20,15 @@ namespace falvik {
 
 // The standard-layout button of an SDL_GameControllerButton; empty for a
 // button the game does not use (the sticks' clicks, the guide button).
-std::optional<TPadButton> PadButtonFromSdl(Uint8 button);
+std::optional<PadButton> PadButtonFromSdl(Uint8 button);
 // The axis of an SDL_GameControllerAxis; empty for the right stick and the
 // triggers.
-std::optional<TPadAxis> PadAxisFromSdl(Uint8 axis);
+std::optional<PadAxis> PadAxisFromSdl(Uint8 axis);
 // SDL's -32768..32767 as the core's -1..1.
 double PadAxisValueFromSdl(Sint16 value);
 
-// Reports a game controller's event to the application, opening and closing
-// the controller as it comes and goes. False for an event of another kind.
-bool ReportGameControllerEvent(const SDL_Event& event);
+// Reports a game controller's event to events, opening and closing the
+// controller as it comes and goes. False for an event of another kind.
+bool ReportGameControllerEvent(const SDL_Event& event, DesktopEvents& events);
 
 } // namespace falvik

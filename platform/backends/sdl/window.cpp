@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "platform/app/application.h"
 #include "platform/backends/sdl/window.h"
 #include "platform/base/callback_failure.h"
 #include "platform/base/platform_error.h"
@@ -260,6 +259,10 @@ void SdlWindow::SetIcon(const TBitmap& icon) {
     }
 }
 
+DesktopEvents& SdlWindow::Events() const {
+    return Desktop_.Events();
+}
+
 void SdlWindow::Hide() {
     if (Window != nullptr) {
         SDL_HideWindow(Window);
@@ -267,17 +270,17 @@ void SdlWindow::Hide() {
 }
 
 // SDL calls this from inside its event processing: a failure is kept for the
-// application's loop to raise (see KeepCallbackFailure).
+// application's loop to raise (see DeferCallbackFailure).
 SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data) {
     try {
         int left = 0;
         int top = 0;
         SDL_GetWindowPosition(window, &left, &top);
-        const int result =
-            Application.HitTest(*static_cast<SdlWindow*>(data), {left + point->x, top + point->y});
+        SdlWindow& form = *static_cast<SdlWindow*>(data);
+        const int result = form.Events().HitTest(form, {left + point->x, top + point->y});
         return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
     } catch (...) {
-        KeepCallbackFailure(std::current_exception());
+        DeferCallbackFailure(std::current_exception());
         return SDL_HITTEST_NORMAL;
     }
 }

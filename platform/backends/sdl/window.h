@@ -46,6 +46,8 @@ public:
     void Invalidate() override { Pacing_.MarkDirty(); }
     void PresentNow() override { Present(TimerNow()); }
     void Hide() override;
+    // Where its desktop reports.
+    DesktopEvents& Events() const;
 
     // Reads the refresh rate of the display the window is on.
     void UpdateRefresh();
@@ -94,13 +96,13 @@ public:
     // The windows alive, oldest first.
     std::vector<SdlWindow*> Windows;
 
-    void Start() override;
+    void StartSystem() override;
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
     // SDL holds the screen saver off, or lets it run again.
-    void KeepScreenAwake(bool awake) override;
+    void SetScreenAwake(bool awake) override;
 
 private:
     bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iterator>
 
-#include "platform/app/application.h"
+#include "platform/app/desktop_events.h"
 #include "platform/backends/web/embedded_fonts.h"
 #include "platform/backends/web/gamepads.h"
 #include "platform/backends/web/keys.h"
@@ -25,7 +25,7 @@ namespace {
 // The page's handlers run while the game's code sleeps: they queue what they
 // heard and wake it.
 void Queue(void* desktop, const PageEvent& event) {
-    static_cast<WebDesktop*>(desktop)->Events.push_back(event);
+    static_cast<WebDesktop*>(desktop)->Queued.push_back(event);
     falvik_web_wake();
 }
 
@@ -43,14 +43,6 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* desktop) {
 
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* desktop) {
     Queue(desktop, {PageEvent::Blur});
-    return EM_FALSE;
-}
-
-// Another tab or app, a locked screen.
-EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* desktop) {
-    if (event->hidden) {
-        Queue(desktop, {PageEvent::Hidden});
-    }
     return EM_FALSE;
 }
 
@@ -140,9 +132,15 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
     const listeners = {pointerdown: down, pointermove: move, pointerup: up,
                        pointercancel: lost, lostpointercapture: lost};
     for (const type in listeners) addEventListener(type, listeners[type]);
+    // The page's own buttons (touch.js) say which of them changed, and how.
+    function button(event) {
+        _falvik_web_screen_button(event.detail.number, event.detail.change);
+    }
+    addEventListener('falvik-button', button);
     const unwatch = falvikPixels.watchArea(function () { send(kinds.area); });
     page.stop = function () {
         for (const type in listeners) removeEventListener(type, listeners[type]);
+        removeEventListener('falvik-button', button);
         unwatch();
     };
 });
@@ -155,62 +153,61 @@ void ListenToThePage(WebDesktop* desktop, bool on) {
     emscripten_set_keydown_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_keyup_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_blur_callback(page, desktop, EM_TRUE, on ? &OnBlur : nullptr);
-    emscripten_set_visibilitychange_callback(desktop, EM_FALSE, on ? &OnVisibility : nullptr);
     Listening = on ? desktop : nullptr;
     ListenToPointerAndArea(on);
     ListenToGamepads(on ? desktop : nullptr);
 }
 
-void Report(const PageEvent& event) {
+void Report(DesktopEvents& events, const PageEvent& event) {
     switch (event.What) {
     case PageEvent::KeyDown:
-        Application.KeyDown(event.Key, event.Repeat);
+        events.KeyDown(event.Key, event.Repeat);
         break;
     case PageEvent::KeyUp:
-        Application.KeyUp(event.Key);
+        events.KeyUp(event.Key);
         break;
     case PageEvent::PointerDown:
-        Application.PointerPressed(event.Point);
+        events.PointerPressed(event.Point);
         break;
     case PageEvent::PointerMove:
-        Application.PointerMoved(event.Point);
+        events.PointerMoved(event.Point);
         break;
     case PageEvent::PointerUp:
-        Application.PointerReleased(event.Point);
+        events.PointerReleased(event.Point);
         break;
     case PageEvent::PointerLost:
-        Application.PointerLost();
+        events.PointerLost();
         break;
     case PageEvent::TouchDown:
-        Application.TouchDown(event.Id, event.Point, event.When);
+        events.TouchDown(event.Id, event.Point, event.When);
         break;
     case PageEvent::TouchMove:
-        Application.TouchMoved(event.Id, event.Point, event.When);
+        events.TouchMoved(event.Id, event.Point, event.When);
         break;
     case PageEvent::TouchUp:
-        Application.TouchUp(event.Id, event.Point, event.When);
+        events.TouchUp(event.Id, event.Point, event.When);
         break;
     case PageEvent::TouchCancelled:
-        Application.TouchCancelled(event.Id);
+        events.TouchCancelled(event.Id);
         break;
     case PageEvent::Blur:
-        Application.KeyboardLost();
-        break;
-    case PageEvent::Hidden:
-        Application.Hidden();
+        events.KeyboardLost();
         break;
     case PageEvent::AreaChanged:
-        Application.UsableAreaChanged();
+        events.UsableAreaChanged();
         break;
     case PageEvent::PadButton:
-        Application.PadButton(event.Pad, static_cast<TPadButton>(event.PadControl),
-                              event.PadValue != 0);
+        events.PadButtonChanged(event.Pad, static_cast<PadButton>(event.PadControl),
+                                event.PadValue != 0);
         break;
     case PageEvent::PadAxis:
-        Application.PadAxis(event.Pad, static_cast<TPadAxis>(event.PadControl), event.PadValue);
+        events.PadAxisMoved(event.Pad, static_cast<PadAxis>(event.PadControl), event.PadValue);
         break;
     case PageEvent::PadRemoved:
-        Application.PadRemoved(event.Pad);
+        events.PadRemoved(event.Pad);
+        break;
+    case PageEvent::ScreenButton:
+        events.ScreenButton(event.Id, event.Change);
         break;
     }
 }
@@ -233,6 +230,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, d
     }
 }
 
+// One of the page's buttons: its number, and 0 pressed, 1 let go on it, 2 let
+// go after sliding off it.
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_screen_button(int number, int change) {
+    static constexpr ButtonChange changes[] = {ButtonChange::Down, ButtonChange::Up,
+                                               ButtonChange::SlidOff};
+    if (Listening != nullptr && change >= 0 && change < static_cast<int>(std::size(changes))) {
+        PageEvent event{PageEvent::ScreenButton};
+        event.Id = number;
+        event.Change = changes[change];
+        Queue(Listening, event);
+    }
+}
+
 std::unique_ptr<Backend> MakeDesktopBackend() {
     return std::make_unique<WebDesktop>();
 }
@@ -240,13 +250,14 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 WebDesktop::~WebDesktop() {
     if (Listening_) {
         ListenToThePage(this, false);
-        ListenForThePageEnd(false);
+        ReportThePageEnd(nullptr);
     }
 }
 
-void WebDesktop::Start() {
+void WebDesktop::StartSystem() {
+    OpenPageStore();
     ListenToThePage(this, true);
-    ListenForThePageEnd(true);
+    ReportThePageEnd(this);
     Listening_ = true;
 }
 
@@ -264,14 +275,14 @@ std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::s
                                        kind == WindowKind::Form ? "form" : "message");
 }
 
-void WebDesktop::KeepScreenAwake(bool awake) {
-    KeepThePageAwake(awake);
+void WebDesktop::SetScreenAwake(bool awake) {
+    SetPageAwake(awake);
 }
 
 // Sleeps until an event is queued or the deadline passes; the windows are
 // presented meanwhile, at the display's refresh.
 void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
-    if (Events.empty()) {
+    if (Queued.empty()) {
         if (!deadline) {
             falvik_web_wait(-1);
         } else if (const std::chrono::duration<double, std::milli> left = *deadline - TimerNow();
@@ -279,10 +290,10 @@ void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
             falvik_web_wait(left.count());
         }
     }
-    if (!Events.empty()) {
-        const PageEvent event = Events.front();
-        Events.pop_front();
-        Report(event);
+    if (!Queued.empty()) {
+        const PageEvent event = Queued.front();
+        Queued.pop_front();
+        Report(Events(), event);
     }
 }
 

@@ -16,8 +16,8 @@ WebDesktop* Listening = nullptr;
 // Reads the connected pads' buttons and left stick at each animation frame,
 // only while one is connected (listened for once the first frame is shown),
 // and hands the changes to falvik_web_pad_event as (kind, pad, control,
-// value): kind 0 a button (control in TPadButton's order, value 1 or 0), 1 an
-// axis (control in TPadAxis's order, value -1..1), 2 the pad's removal.
+// value): kind 0 a button (control in PadButton's order, value 1 or 0), 1 an
+// axis (control in PadAxis's order, value -1..1), 2 the pad's removal.
 EM_JS(void, WatchGamepads, (bool on), {
     const pads = Module.falvikPads || (Module.falvikPads = {stop: null});
     if (pads.stop !== null) {
@@ -27,7 +27,7 @@ EM_JS(void, WatchGamepads, (bool on), {
     if (!on) {
         return;
     }
-    // The standard mapping's buttons in TPadButton's order: south, east,
+    // The standard mapping's buttons in PadButton's order: south, east,
     // west, north, the d-pad's up, down, left, right, the left and right
     // shoulder, start, back.
     const buttons = [0, 1, 2, 3, 12, 13, 14, 15, 4, 5, 9, 8];
@@ -125,6 +125,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_pad_event(int kind, int pad, int
     event.Pad = pad;
     event.PadControl = control;
     event.PadValue = value;
-    falvik::Listening->Events.push_back(event);
+    falvik::Listening->Queued.push_back(event);
     falvik_web_wake();
 }

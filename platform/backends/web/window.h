@@ -95,11 +95,12 @@ struct PageEvent {
         TouchUp,
         TouchCancelled,
         Blur,
-        Hidden,      // the page was hidden
-        AreaChanged, // the page's visible area or its ratio of pixels
-        PadButton,   // a gamepad's button went down (value 1) or up (0)
-        PadAxis,     // a gamepad's stick moved (value -1..1)
-        PadRemoved,  // a gamepad was disconnected
+        Hidden,       // the page was hidden
+        AreaChanged,  // the page's visible area or its ratio of pixels
+        PadButton,    // a gamepad's button went down (value 1) or up (0)
+        PadAxis,      // a gamepad's stick moved (value -1..1)
+        PadRemoved,   // a gamepad was disconnected
+        ScreenButton, // one of the page's buttons (Id) changed (Change)
     } What;
     TKey Key = 0;
     bool Repeat = false;
@@ -109,6 +110,7 @@ struct PageEvent {
     int Pad = 0;                   // pad events: the Gamepad API's index of the pad,
     int PadControl = 0;            // the button or axis in the core's standard layout,
     double PadValue = 0;
+    ButtonChange Change = ButtonChange::Down; // the page's buttons
 };
 
 // The browser backend: it listens to the page and hands what it hears to the
@@ -118,9 +120,9 @@ public:
     // Stops listening to the page.
     ~WebDesktop() override;
 
-    std::deque<PageEvent> Events;
+    std::deque<PageEvent> Queued;
 
-    void Start() override;
+    void StartSystem() override;
     bool TouchScreen() const override;
     // The page never scrolls: what it does not show, its player cannot reach.
     bool ShowsOnlyItsArea() const override { return true; }
@@ -129,10 +131,10 @@ public:
                                            int height, FormWindow* owner) override;
     void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
     // The Screen Wake Lock, where the browser has it (page_life.h).
-    void KeepScreenAwake(bool awake) override;
+    void SetScreenAwake(bool awake) override;
     // In the page's storage (page_store.h).
-    void KeepState(const std::vector<std::uint8_t>& state) override;
-    std::vector<std::uint8_t> KeptState() override;
+    void SaveState(const std::vector<std::uint8_t>& state) override;
+    std::vector<std::uint8_t> LoadState() override;
 
 private:
     bool Listening_ = false;

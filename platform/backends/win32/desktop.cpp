@@ -13,7 +13,6 @@
 #include <chrono>
 #include <string>
 
-#include "platform/app/application.h"
 #include "platform/backends/win32/gdi_text.h"
 #include "platform/backends/win32/strings.h"
 #include "platform/backends/win32/window.h"
@@ -44,7 +43,7 @@ std::unique_ptr<Backend> MakeDesktopBackend() {
 }
 
 void FailInCallback(std::exception_ptr failure) {
-    if (KeepCallbackFailure(std::move(failure))) {
+    if (DeferCallbackFailure(std::move(failure))) {
         if (TimerDesktop != nullptr) {
             TimerDesktop->StopSystemTimer();
         }
@@ -61,9 +60,9 @@ Win32Desktop::~Win32Desktop() {
 
 // The executable's manifest makes the game DPI-aware (it counts every length
 // in physical pixels), so the system never stretches its window.
-void Win32Desktop::Start() {
+void Win32Desktop::StartSystem() {
     TimerDesktop = this;
-    Pads_ = std::make_unique<XInputPads>();
+    Pads_ = std::make_unique<XInputPads>(Events());
     Pads_->Look();
 }
 
@@ -79,7 +78,7 @@ void DevicesChanged() {
     }
 }
 
-void Win32Desktop::KeepScreenAwake(bool awake) {
+void Win32Desktop::SetScreenAwake(bool awake) {
     SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
 }
 
@@ -89,7 +88,7 @@ TextRasterizerMaker Win32Desktop::TextRasterizer() const {
 
 std::unique_ptr<FormWindow> Win32Desktop::MakeWindow(WindowKind /*kind*/, const std::string& title,
                                                      int width, int height, FormWindow* /*owner*/) {
-    return std::make_unique<Win32Window>(title, width, height);
+    return std::make_unique<Win32Window>(title, width, height, Events());
 }
 
 void Win32Desktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
@@ -100,7 +99,7 @@ void Win32Desktop::WaitForEvents(std::optional<TimerClock::time_point> deadline)
         throw PlatformError(SystemFailure("cannot read the window messages"));
     }
     if (received == 0) { // WM_QUIT: the system asks the program to end
-        Application.CloseRequested(nullptr);
+        Events().CloseRequested(nullptr);
         return;
     }
     TranslateMessage(&message);
@@ -155,7 +154,7 @@ void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline
 // otherwise repeat at its old interval).
 void Win32Desktop::SystemTimerDue() {
     ArmedDeadline_.reset();
-    Application.DeliverDueTimers();
+    Events().DeliverDueTimers();
     ArmSystemTimer(NextTimerDeadline());
 }
 

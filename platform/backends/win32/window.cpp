@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/app/application.h"
+#include "platform/app/desktop_events.h"
 #include "platform/backends/win32/keys.h"
 #include "platform/backends/win32/pointer_touch.h"
 #include "platform/backends/win32/strings.h"
@@ -28,7 +28,7 @@ Win32Window* WindowOf(HWND handle) {
 // A touch pointer's message reported to the core; true when it was one. The
 // system then makes no mouse messages of it: a finger on the title strip is
 // dragged by the core's rule, not by the hit test.
-bool ReportTouch(UINT message, WPARAM wParam, LPARAM lParam) {
+bool ReportTouch(DesktopEvents& events, UINT message, WPARAM wParam, LPARAM lParam) {
     POINTER_INPUT_TYPE type = PT_POINTER;
     if (!GetPointerType(GET_POINTERID_WPARAM(wParam), &type)) {
         type = PT_POINTER; // gone already: only its lost capture is reported
@@ -41,16 +41,16 @@ bool ReportTouch(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto now = TimerNow();
     switch (touch->What) {
     case PointerTouch::Down:
-        Application.TouchDown(touch->Id, touch->Screen, now);
+        events.TouchDown(touch->Id, touch->Screen, now);
         break;
     case PointerTouch::Moved:
-        Application.TouchMoved(touch->Id, touch->Screen, now);
+        events.TouchMoved(touch->Id, touch->Screen, now);
         break;
     case PointerTouch::Up:
-        Application.TouchUp(touch->Id, touch->Screen, now);
+        events.TouchUp(touch->Id, touch->Screen, now);
         break;
     case PointerTouch::Cancelled:
-        Application.TouchCancelled(touch->Id);
+        events.TouchCancelled(touch->Id);
         break;
     }
     return true;
@@ -62,24 +62,24 @@ LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wPa
                       LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-        Application.KeyDown(KeyCodeFromWin32(wParam), (lParam & (1 << 30)) != 0);
+        window.Events.KeyDown(KeyCodeFromWin32(wParam), (lParam & (1 << 30)) != 0);
         return 0;
     case WM_KEYUP:
-        Application.KeyUp(KeyCodeFromWin32(wParam));
+        window.Events.KeyUp(KeyCodeFromWin32(wParam));
         return 0;
     case WM_POINTERDOWN:
     case WM_POINTERUPDATE:
     case WM_POINTERUP:
     case WM_POINTERCAPTURECHANGED:
-        if (ReportTouch(message, wParam, lParam)) {
+        if (ReportTouch(window.Events, message, wParam, lParam)) {
             return 0;
         }
         return DefWindowProcW(handle, message, wParam, lParam);
     case WM_KILLFOCUS:
-        Application.KeyboardLost();
+        window.Events.KeyboardLost();
         return 0;
     case WM_NCHITTEST:
-        return Application.HitTest(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return window.Events.HitTest(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_ERASEBKGND: // the pixels cover the whole client area
         return 1;
     case WM_PAINT:
@@ -89,7 +89,7 @@ LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wPa
         DevicesChanged();
         return TRUE;
     case WM_CLOSE: // the system's close command
-        Application.CloseRequested(&window);
+        window.Events.CloseRequested(&window);
         return 0;
     default:
         return DefWindowProcW(handle, message, wParam, lParam);
@@ -149,7 +149,8 @@ MONITORINFO MonitorOf(HWND handle) {
 
 } // namespace
 
-Win32Window::Win32Window(const std::string& title, int width, int height) {
+Win32Window::Win32Window(const std::string& title, int width, int height, DesktopEvents& events)
+    : Events(events) {
     RegisterFormClass();
     const RECT rect = WindowRectForClient(width, height);
     Handle = CreateWindowExW(FormExStyle, FormClassName, WideFromUtf8(title).c_str(), FormStyle,

@@ -20,8 +20,9 @@ namespace falvik {
 // unscaled to the window as a device-independent bitmap.
 class Win32Window final : public FormWindow {
 public:
-    // Made hidden, borderless, at a client size of width x height.
-    Win32Window(const std::string& title, int width, int height);
+    // Made hidden, borderless, at a client size of width x height; what it
+    // hears goes to events.
+    Win32Window(const std::string& title, int width, int height, DesktopEvents& events);
     ~Win32Window() override;
 
     HWND Handle = nullptr;
@@ -43,6 +44,8 @@ public:
 
     // Puts the pixels on screen: the answer to WM_PAINT.
     void Paint() const;
+
+    DesktopEvents& Events;
 };
 
 // The Win32 window of a form of this backend.
@@ -61,7 +64,7 @@ class Win32Desktop final : public Backend {
 public:
     ~Win32Desktop() override;
 
-    void Start() override;
+    void StartSystem() override;
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
@@ -72,7 +75,7 @@ public:
                            const std::string& text) override;
     void CloseSystemMessage() override;
     // The system keeps the display on, or lets it sleep again.
-    void KeepScreenAwake(bool awake) override;
+    void SetScreenAwake(bool awake) override;
 
     // Sets the system's timer to the deadline (or stops it when there is
     // none); a timer already set for it keeps its count-down.
@@ -90,7 +93,7 @@ private:
 };
 
 // Called by a callback of the system's that caught an exception: keeps it
-// (see KeepCallbackFailure) and ends every message loop, the message box's
+// (see DeferCallbackFailure) and ends every message loop, the message box's
 // included, with WM_QUIT.
 void FailInCallback(std::exception_ptr failure);
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <iterator>
 
-#include "platform/app/application.h"
+#include "platform/app/desktop_events.h"
 #include "platform/backends/win32/window.h"
 
 namespace falvik {
@@ -12,22 +12,22 @@ namespace {
 
 struct ButtonBit {
     WORD Bit;
-    TPadButton Button;
+    PadButton Button;
 };
 
 constexpr ButtonBit Buttons[] = {
-    {XINPUT_GAMEPAD_A, TPadButton::South},
-    {XINPUT_GAMEPAD_B, TPadButton::East},
-    {XINPUT_GAMEPAD_X, TPadButton::West},
-    {XINPUT_GAMEPAD_Y, TPadButton::North},
-    {XINPUT_GAMEPAD_DPAD_UP, TPadButton::DpadUp},
-    {XINPUT_GAMEPAD_DPAD_DOWN, TPadButton::DpadDown},
-    {XINPUT_GAMEPAD_DPAD_LEFT, TPadButton::DpadLeft},
-    {XINPUT_GAMEPAD_DPAD_RIGHT, TPadButton::DpadRight},
-    {XINPUT_GAMEPAD_LEFT_SHOULDER, TPadButton::LeftShoulder},
-    {XINPUT_GAMEPAD_RIGHT_SHOULDER, TPadButton::RightShoulder},
-    {XINPUT_GAMEPAD_START, TPadButton::Start},
-    {XINPUT_GAMEPAD_BACK, TPadButton::Back},
+    {XINPUT_GAMEPAD_A, PadButton::South},
+    {XINPUT_GAMEPAD_B, PadButton::East},
+    {XINPUT_GAMEPAD_X, PadButton::West},
+    {XINPUT_GAMEPAD_Y, PadButton::North},
+    {XINPUT_GAMEPAD_DPAD_UP, PadButton::DpadUp},
+    {XINPUT_GAMEPAD_DPAD_DOWN, PadButton::DpadDown},
+    {XINPUT_GAMEPAD_DPAD_LEFT, PadButton::DpadLeft},
+    {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::DpadRight},
+    {XINPUT_GAMEPAD_LEFT_SHOULDER, PadButton::LeftShoulder},
+    {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::RightShoulder},
+    {XINPUT_GAMEPAD_START, PadButton::Start},
+    {XINPUT_GAMEPAD_BACK, PadButton::Back},
 };
 
 double AxisValue(SHORT value) {
@@ -60,17 +60,17 @@ std::vector<PadChange> PadChangesFromXInput(const XINPUT_GAMEPAD& before,
     }
     if (now.sThumbLX != before.sThumbLX) {
         changes.push_back(
-            {.IsAxis = true, .Axis = TPadAxis::LeftX, .Value = AxisValue(now.sThumbLX)});
+            {.IsAxis = true, .Axis = PadAxis::LeftX, .Value = AxisValue(now.sThumbLX)});
     }
     if (now.sThumbLY != before.sThumbLY) {
         // Negated after the conversion: XInput's -32768 (full down) is 1.
         changes.push_back(
-            {.IsAxis = true, .Axis = TPadAxis::LeftY, .Value = -AxisValue(now.sThumbLY)});
+            {.IsAxis = true, .Axis = PadAxis::LeftY, .Value = -AxisValue(now.sThumbLY)});
     }
     return changes;
 }
 
-XInputPads::XInputPads() {
+XInputPads::XInputPads(DesktopEvents& events) : Events_(events) {
     // The newest first; the oldest is on every system since Vista.
     for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
         Library_ = LoadLibraryW(name);
@@ -123,7 +123,7 @@ void XInputPads::Read(DWORD slot) {
     if (GetState_(slot, &state) != ERROR_SUCCESS) {
         if (Last_[slot]) {
             Last_[slot].reset();
-            Application.PadRemoved(static_cast<int>(slot));
+            Events_.PadRemoved(static_cast<int>(slot));
         }
         return;
     }
@@ -131,9 +131,9 @@ void XInputPads::Read(DWORD slot) {
     Last_[slot] = state.Gamepad;
     for (const PadChange& change : PadChangesFromXInput(before, state.Gamepad)) {
         if (change.IsAxis) {
-            Application.PadAxis(static_cast<int>(slot), change.Axis, change.Value);
+            Events_.PadAxisMoved(static_cast<int>(slot), change.Axis, change.Value);
         } else {
-            Application.PadButton(static_cast<int>(slot), change.Button, change.Down);
+            Events_.PadButtonChanged(static_cast<int>(slot), change.Button, change.Down);
         }
     }
 }

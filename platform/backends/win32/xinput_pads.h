@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/app/desktop_events.h"
 #include "platform/input/pad_layout.h"
 
 namespace falvik {
@@ -14,9 +15,9 @@ namespace falvik {
 // A change of an XInput pad's state, in the core's standard layout.
 struct PadChange {
     bool IsAxis = false;
-    TPadButton Button = TPadButton::South; // a button's
+    PadButton Button = PadButton::South; // a button's
     bool Down = false;
-    TPadAxis Axis = TPadAxis::LeftX; // an axis's, -1..1
+    PadAxis Axis = PadAxis::LeftX; // an axis's, -1..1
     double Value = 0;
     bool operator==(const PadChange&) const = default;
 };
@@ -34,7 +35,8 @@ std::vector<PadChange> PadChangesFromXInput(const XINPUT_GAMEPAD& before,
 // (WM_DEVICECHANGE), as it does when a pad is plugged in.
 class XInputPads {
 public:
-    XInputPads();
+    // What the pads do goes to events.
+    explicit XInputPads(DesktopEvents& events);
     ~XInputPads();
     XInputPads(const XInputPads&) = delete;
     XInputPads& operator=(const XInputPads&) = delete;
@@ -51,6 +53,7 @@ private:
     void Read(DWORD slot);
     void PollWhileConnected();
 
+    DesktopEvents& Events_;
     HMODULE Library_ = nullptr;
     GetStateFunction GetState_ = nullptr;
     std::optional<XINPUT_GAMEPAD> Last_[XUSER_MAX_COUNT]; // empty: not connected

@@ -33,6 +33,13 @@ protected:
     void FormKeyDown(TKey& Key) override { Log->push_back("down " + std::to_string(Key)); }
     void FormKeyUp(TKey& Key) override { Log->push_back("up " + std::to_string(Key)); }
     int TouchCell() const override { return 12; }
+    // A tap holds ↑, a swipe right →.
+    Binding Bind(Control control) const override {
+        if (control == Control::Of(Gesture::Tap)) {
+            return {VK_UP};
+        }
+        return {control == Control::Of(Gesture::SwipeRight) ? VK_RIGHT : TKey{0}};
+    }
     // Every pixel a different value, so that a screenshot shows any mix-up.
     void FormPaint() override {
         TBitmap& frame = Canvas().Target();

@@ -19,11 +19,11 @@ XINPUT_GAMEPAD Pad(WORD buttons, SHORT x = 0, SHORT y = 0) {
     return pad;
 }
 
-PadChange Button(TPadButton button, bool down) {
+PadChange Button(PadButton button, bool down) {
     return {.Button = button, .Down = down};
 }
 
-PadChange Axis(TPadAxis axis, double value) {
+PadChange Axis(PadAxis axis, double value) {
     return {.IsAxis = true, .Axis = axis, .Value = value};
 }
 
@@ -35,38 +35,38 @@ struct Case {
 };
 
 const std::vector<Case> Cases = {
-    {"a", Pad(0), Pad(XINPUT_GAMEPAD_A), {Button(TPadButton::South, true)}},
-    {"b", Pad(0), Pad(XINPUT_GAMEPAD_B), {Button(TPadButton::East, true)}},
-    {"x", Pad(0), Pad(XINPUT_GAMEPAD_X), {Button(TPadButton::West, true)}},
-    {"y", Pad(0), Pad(XINPUT_GAMEPAD_Y), {Button(TPadButton::North, true)}},
-    {"d-pad up", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_UP), {Button(TPadButton::DpadUp, true)}},
-    {"d-pad down", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_DOWN), {Button(TPadButton::DpadDown, true)}},
-    {"d-pad left", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_LEFT), {Button(TPadButton::DpadLeft, true)}},
-    {"d-pad right", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_RIGHT), {Button(TPadButton::DpadRight, true)}},
+    {"a", Pad(0), Pad(XINPUT_GAMEPAD_A), {Button(PadButton::South, true)}},
+    {"b", Pad(0), Pad(XINPUT_GAMEPAD_B), {Button(PadButton::East, true)}},
+    {"x", Pad(0), Pad(XINPUT_GAMEPAD_X), {Button(PadButton::West, true)}},
+    {"y", Pad(0), Pad(XINPUT_GAMEPAD_Y), {Button(PadButton::North, true)}},
+    {"d-pad up", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_UP), {Button(PadButton::DpadUp, true)}},
+    {"d-pad down", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_DOWN), {Button(PadButton::DpadDown, true)}},
+    {"d-pad left", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_LEFT), {Button(PadButton::DpadLeft, true)}},
+    {"d-pad right", Pad(0), Pad(XINPUT_GAMEPAD_DPAD_RIGHT), {Button(PadButton::DpadRight, true)}},
     {"left shoulder",
      Pad(0),
      Pad(XINPUT_GAMEPAD_LEFT_SHOULDER),
-     {Button(TPadButton::LeftShoulder, true)}},
+     {Button(PadButton::LeftShoulder, true)}},
     {"right shoulder",
      Pad(0),
      Pad(XINPUT_GAMEPAD_RIGHT_SHOULDER),
-     {Button(TPadButton::RightShoulder, true)}},
-    {"start", Pad(0), Pad(XINPUT_GAMEPAD_START), {Button(TPadButton::Start, true)}},
-    {"back", Pad(0), Pad(XINPUT_GAMEPAD_BACK), {Button(TPadButton::Back, true)}},
+     {Button(PadButton::RightShoulder, true)}},
+    {"start", Pad(0), Pad(XINPUT_GAMEPAD_START), {Button(PadButton::Start, true)}},
+    {"back", Pad(0), Pad(XINPUT_GAMEPAD_BACK), {Button(PadButton::Back, true)}},
     {"released",
      Pad(XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START),
      Pad(XINPUT_GAMEPAD_START),
-     {Button(TPadButton::South, false)}},
+     {Button(PadButton::South, false)}},
     {"unused buttons", Pad(0), Pad(XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_RIGHT_THUMB), {}},
     {"nothing changed", Pad(XINPUT_GAMEPAD_B, 100, -100), Pad(XINPUT_GAMEPAD_B, 100, -100), {}},
-    {"stick right", Pad(0), Pad(0, 32767, 0), {Axis(TPadAxis::LeftX, 1.0)}},
-    {"stick full left", Pad(0), Pad(0, -32768, 0), {Axis(TPadAxis::LeftX, -1.0)}},
-    {"stick up", Pad(0), Pad(0, 0, 32767), {Axis(TPadAxis::LeftY, -1.0)}},
-    {"stick full down", Pad(0), Pad(0, 0, -32768), {Axis(TPadAxis::LeftY, 1.0)}},
+    {"stick right", Pad(0), Pad(0, 32767, 0), {Axis(PadAxis::LeftX, 1.0)}},
+    {"stick full left", Pad(0), Pad(0, -32768, 0), {Axis(PadAxis::LeftX, -1.0)}},
+    {"stick up", Pad(0), Pad(0, 0, 32767), {Axis(PadAxis::LeftY, -1.0)}},
+    {"stick full down", Pad(0), Pad(0, 0, -32768), {Axis(PadAxis::LeftY, 1.0)}},
     {"stick back to rest",
      Pad(0, 32767, -32768),
      Pad(0),
-     {Axis(TPadAxis::LeftX, 0.0), Axis(TPadAxis::LeftY, 0.0)}},
+     {Axis(PadAxis::LeftX, 0.0), Axis(PadAxis::LeftY, 0.0)}},
 };
 
 std::string Describe(const std::vector<PadChange>& changes) {

@@ -1,5 +1,5 @@
 // Touch screens (a coarse pointer): the buttons of #touch are shown, and
-// send the game's keys as a keyboard does. The body's class "touch" tells
+// report to the game as controls of their own. The body's class "touch" tells
 // the page's style and the game that this is a touch screen; the fingers on
 // the game itself go to the game, which recognises their gestures.
 'use strict';
@@ -8,48 +8,29 @@
     if (!matchMedia('(pointer: coarse)').matches) {
         return;
     }
-    // A held key repeats as a keyboard's does.
-    const repeatDelay = 400;
-    const repeatInterval = 50;
+    // Each button reports to the game what happened to it (falvik-button:
+    // its number, and 0 pressed, 1 let go on it, 2 let go after sliding off);
+    // the game decides what it does, and repeats what repeats while it is
+    // held. A second finger on a button already held does nothing.
+    const pressed = 0;
+    const letGo = 1;
+    const slidOff = 2;
 
-    function send(type, code, isRepeat) {
-        window.dispatchEvent(new KeyboardEvent(type, {
-            key: code, code: code, repeat: isRepeat, bubbles: true, cancelable: true,
+    function report(number, change) {
+        window.dispatchEvent(new CustomEvent('falvik-button', {
+            detail: {number: number, change: change},
         }));
     }
 
-    // Holds a key down, repeating after a delay; returns what releases it.
-    function hold(code) {
-        let repeat = null;
-        send('keydown', code, false);
-        repeat = setTimeout(function () {
-            repeat = setInterval(function () { send('keydown', code, true); }, repeatInterval);
-        }, repeatDelay);
-        return function () {
-            clearTimeout(repeat);
-            clearInterval(repeat);
-            send('keyup', code, false);
-        };
-    }
-
-    // An arrow acts as soon as the finger is down, and is held while it stays.
-    // A command acts when the finger is lifted on its button, as a key acts
-    // on release; a finger slid off before lifting has changed its mind, and
-    // the command does nothing.
     function wireButton(button) {
-        const code = button.dataset.key;
-        const isArrow = code.startsWith('Arrow');
-        let pressed = false;
-        let release = null; // an arrow's hold
+        const number = Number(button.dataset.control);
+        let held = false;
         button.addEventListener('pointerdown', function (event) {
             event.preventDefault();
             button.setPointerCapture(event.pointerId);
-            if (pressed) {
-                return;
-            }
-            pressed = true;
-            if (isArrow) {
-                release = hold(code);
+            if (!held) {
+                held = true;
+                report(number, pressed);
             }
         });
         function liftedOn(event) {
@@ -58,16 +39,9 @@
                 event.clientY >= box.top && event.clientY < box.bottom;
         }
         function lift(event) {
-            if (!pressed) {
-                return;
-            }
-            pressed = false;
-            if (isArrow) {
-                release();
-                release = null;
-            } else if (event.type === 'pointerup' && liftedOn(event)) {
-                send('keydown', code, false);
-                send('keyup', code, false);
+            if (held) {
+                held = false;
+                report(number, event.type === 'pointerup' && liftedOn(event) ? letGo : slidOff);
             }
         }
         button.addEventListener('pointerup', lift);

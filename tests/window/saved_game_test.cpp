@@ -58,7 +58,7 @@ TEST_F(KeptGameTest, AKeptGameComesBackPausedAtItsSizeAsTheFrameItShowed) {
     const auto expected = NextFrames();
 
     StartAgain();
-    ASSERT_TRUE(Form->RestoreState(kept));
+    ASSERT_TRUE(Form->LoadState(kept));
     EXPECT_FALSE(Form->tmrTimer.Enabled()) << "not paused";
     EXPECT_EQ(Form->Scale, 2.0);
     Form->DoPaint();
@@ -109,7 +109,7 @@ TEST_F(KeptGameTest, ARefusedStateChangesNothing) {
     const TGameState before = CurrentGame();
     const std::vector<std::uint32_t> shown = PixelsOf(Frame());
     for (const auto& [name, state] : cases) {
-        EXPECT_FALSE(Form->RestoreState(state)) << name;
+        EXPECT_FALSE(Form->LoadState(state)) << name;
         EXPECT_EQ(CurrentGame(), before) << name;
         EXPECT_EQ(Form->Scale, 1.0) << name;
         EXPECT_EQ(PixelsOf(Frame()), shown) << name;
@@ -120,7 +120,7 @@ TEST_F(KeptGameTest, ASizeTheDisplayNoLongerHoldsComesBackAsLargeAsItHolds) {
     State kept = PlayAWhile();
     kept.back() = 40; // size 20
     StartAgain();
-    ASSERT_TRUE(Form->RestoreState(kept));
+    ASSERT_TRUE(Form->LoadState(kept));
     EXPECT_EQ(Form->Scale, 2.5); // 1024 x 768: 504 x 702
 }
 

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> TPelgoFRM::SaveState() const {
 
 // The game comes back paused, as the frame it showed: the player resumes it
 // with F3. Its size is the one kept, or the largest the display holds now.
-bool TPelgoFRM::RestoreState(const std::vector<std::uint8_t>& state) {
+bool TPelgoFRM::LoadState(const std::vector<std::uint8_t>& state) {
     if (state.size() != GameRecordSize + 1) {
         return false;
     }
@@ -34,6 +34,7 @@ bool TPelgoFRM::RestoreState(const std::vector<std::uint8_t>& state) {
     ApplySpeed();
     Scale = std::min(halves / 2.0, std::max(LargestScale(), 1.0));
     ChosenScale = Scale;
+    Loaded_ = true;
     BuildImages();
     return true;
 }
