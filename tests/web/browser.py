@@ -13,7 +13,7 @@ import json
 import os
 import time
 
-from frame import Frame
+from support.frame import Frame
 
 
 class BrowserError(RuntimeError):

@@ -22,8 +22,8 @@ import unittest
 
 from browser import Unsupported
 from engines import start_browser
-from frame import Frame
-from page_server import serve_the_page_to, stop_both
+from support.frame import Frame
+from support.page_server import serve_the_page_to, stop_both
 
 
 def read_ppm(path):

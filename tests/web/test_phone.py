@@ -23,10 +23,10 @@ import unittest
 from PIL import Image, ImageChops
 
 from devtools import Chromium
-from frame import Frame
-from page_server import PageServer, serve_the_page_to, stop_both
-from phone_checks import (COMMANDS, PAD, PHONES, box, buttons, check_every_control_fits,
-                          inside, overlap)
+from support.frame import Frame
+from support.page_server import PageServer, serve_the_page_to, stop_both
+from support.phone_checks import (COMMANDS, PAD, PHONES, box, buttons,
+                                  check_every_control_fits, inside, overlap)
 
 BACKGROUND = (0x30, 0x30, 0x30)
 
@@ -242,7 +242,7 @@ class ScreensTest(PhoneTest):
 
 class EveryPhoneTest(PhoneTest):
     """The controls on the sizes real phones and tablets have, standing and
-    lying (phone_checks.py)."""
+    lying (support/phone_checks.py)."""
 
     def test_every_control_fits_every_phone_standing_and_lying(self):
         for width, height, ratio in PHONES:

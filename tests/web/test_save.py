@@ -18,8 +18,8 @@ import tempfile
 import unittest
 
 from devtools import Chromium
-from frame import Frame
-from page_server import PageServer, serve_the_page_to, stop_both
+from support.frame import Frame
+from support.page_server import PageServer, serve_the_page_to, stop_both
 
 GAME = "?seed=7"
 # Moves of a paused game. MOVES land one figure; MORE land three more, and
