@@ -12,7 +12,7 @@ FALVIK_SERVE_WEB, the serving script.
 
 import unittest
 
-from devtools import Chromium
+from drivers.devtools import Chromium
 from support.frame import Frame
 from support.page_server import serve_the_page_to, stop_both
 

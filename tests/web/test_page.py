@@ -2,7 +2,7 @@
 
 The page is served on 127.0.0.1 by scripts/serve-web and opened in one
 browser of the engine FALVIK_BROWSER names (chromium, firefox or webkit; see
-engines.py), shared by all the steps. Keys and the mouse go through the
+drivers/engines.py), shared by all the steps. Keys and the mouse go through the
 browser's own input pipeline; what the game shows is read back from its
 canvas. The same scenario as the Linux and Wine end-to-end tests, and the
 frames of a replay compared with the Linux build's pixel for pixel. A step
@@ -20,8 +20,8 @@ import tempfile
 import time
 import unittest
 
-from browser import Unsupported
-from engines import start_browser
+from drivers.browser import Unsupported
+from drivers.engines import start_browser
 from support.frame import Frame
 from support.page_server import serve_the_page_to, stop_both
 

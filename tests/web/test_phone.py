@@ -22,7 +22,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from devtools import Chromium
+from drivers.devtools import Chromium
 from support.frame import Frame
 from support.page_server import PageServer, serve_the_page_to, stop_both
 from support.phone_checks import (COMMANDS, PAD, PHONES, box, buttons,

@@ -11,7 +11,7 @@ FALVIK_SERVE_WEB, the serving script.
 
 import unittest
 
-from bidi import Firefox
+from drivers.bidi import Firefox
 from support.page_server import serve_the_page_to, stop_both
 from support.phone_checks import PHONES, check_every_control_fits
 

@@ -17,7 +17,7 @@ import shutil
 import tempfile
 import unittest
 
-from devtools import Chromium
+from drivers.devtools import Chromium
 from support.frame import Frame
 from support.page_server import PageServer, serve_the_page_to, stop_both
 
