@@ -17,7 +17,6 @@ namespace falvik {
 // backend cannot make forms, run the loop or show messages.
 class DesktopEvents {
 public:
-
     // A key went down (repeat: the system's auto-repeat of a held key) or up,
     // as a virtual-key code; 0 for a key the game has no code for. The form
     // receives a key-down unless the message box is open (the box takes it),

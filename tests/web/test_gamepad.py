@@ -12,9 +12,9 @@ FALVIK_SERVE_WEB, the serving script.
 
 import unittest
 
-from devtools import Chromium
-from frame import Frame
-from page_server import serve_the_page_to, stop_both
+from drivers.devtools import Chromium
+from support.frame import Frame
+from support.page_server import serve_the_page_to, stop_both
 
 # A pad of the standard mapping, connected and disconnected by the test;
 # navigator.getGamepads counts its calls.

@@ -2,7 +2,7 @@
 
 The page is served on 127.0.0.1 by scripts/serve-web and opened in one
 browser of the engine FALVIK_BROWSER names (chromium, firefox or webkit; see
-engines.py), shared by all the steps. Keys and the mouse go through the
+drivers/engines.py), shared by all the steps. Keys and the mouse go through the
 browser's own input pipeline; what the game shows is read back from its
 canvas. The same scenario as the Linux and Wine end-to-end tests, and the
 frames of a replay compared with the Linux build's pixel for pixel. A step
@@ -20,10 +20,10 @@ import tempfile
 import time
 import unittest
 
-from browser import Unsupported
-from engines import start_browser
-from frame import Frame
-from page_server import serve_the_page_to, stop_both
+from drivers.engines import start_browser
+from support import page_test
+from support.frame import Frame
+from support.page_test import ENGINE, PageTest, top_row
 
 
 def read_ppm(path):
@@ -36,69 +36,12 @@ def read_ppm(path):
     return Frame(width, height, pixels)
 
 
-def top_row(cells):
-    return min(r for _, r in cells)
-
-
-ENGINE = os.environ.get("FALVIK_BROWSER", "chromium")
-
-# One server and one browser for all the steps: a browser's start is the
-# slowest part of a step, and every step opens the page afresh.
-server = browser = None
-
-
 def setUpModule():
-    global server, browser
-    server, browser = serve_the_page_to(lambda: start_browser(ENGINE))
+    page_test.start()
 
 
 def tearDownModule():
-    stop_both(server, browser)
-
-
-class PageTest(unittest.TestCase):
-    def setUp(self):
-        self.browser, self.server = browser, server
-
-    def unless_unsupported(self, step, *arguments, **options):
-        """Performs a step, or skips the test where the engine's automation
-        cannot perform it, saying why."""
-        try:
-            return step(*arguments, **options)
-        except Unsupported as reason:
-            self.skipTest(str(reason))
-
-    def open_page(self, query=""):
-        self.browser.forget_kept_game()
-        self.browser.navigate(self.server.url + query)
-        self.assertTrue(
-            self.browser.first_frame_shown(),
-            "no first frame: %s" % self.browser.evaluate("Module.falvikErrors"),
-        )
-
-    def frame(self, selector="canvas.form"):
-        return Frame(*self.browser.canvas_pixels(selector))
-
-    def shows(self, check, limit=3.0):
-        return self.browser.shows(check, limit)
-
-    def canvas_box(self, selector="canvas.form"):
-        return self.browser.evaluate(
-            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()" % selector
-        )
-
-    def start_game(self):
-        self.browser.key("F2")
-        cells = set()
-
-        def entered(frame):
-            cells.clear()
-            cells.update(frame.filled_cells())
-            return len(cells) == 4 and top_row(cells) <= 3
-
-        self.assertTrue(self.shows(entered))
-        return set(cells)
+    page_test.stop()
 
 
 class StartTest(PageTest):
@@ -353,7 +296,7 @@ class WindowTest(PageTest):
         self.assertEqual(self.canvas_box()[:2], [left + 80, top + 40])
 
 
-class TouchTest(PageTest):
+class TouchButtonsTest(PageTest):
     def test_on_a_touch_screen_buttons_beside_the_game_give_its_commands(self):
         # A browser of its own: a touch screen is the device's, from the start.
         browser = self.unless_unsupported(start_browser, ENGINE, touch=True)

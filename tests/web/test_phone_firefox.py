@@ -2,8 +2,8 @@
 
 One Firefox, started as a touch screen (a coarse pointer, touch events), is
 given each screen's size and device-pixel ratio through WebDriver BiDi; the
-page is checked as test_phone.py checks it in Chromium (phone_checks.py), on
-a few of its screens.
+page is checked as test_phone.py checks it in Chromium
+(support/phone_checks.py), on a few of its screens.
 
 Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
 FALVIK_SERVE_WEB, the serving script.
@@ -11,9 +11,9 @@ FALVIK_SERVE_WEB, the serving script.
 
 import unittest
 
-from bidi import Firefox
-from page_server import serve_the_page_to, stop_both
-from phone_checks import PHONES, check_every_control_fits
+from drivers.bidi import Firefox
+from support.page_server import serve_the_page_to, stop_both
+from support.phone_checks import PHONES, check_every_control_fits
 
 # A folded phone, the most common Android size and a tablet.
 SCREENS = [phone for phone in PHONES if phone[:2] in ((280, 653), (360, 800), (820, 1180))]
@@ -36,7 +36,7 @@ class EveryPhoneTest(unittest.TestCase):
                 with self.subTest("%d x %d" % (w, h)):
                     browser.send("browsingContext.setViewport", context=browser.context,
                                  viewport={"width": w, "height": h}, devicePixelRatio=ratio)
-                    browser.forget_kept_game()
+                    browser.forget_saved_game()
                     browser.navigate(server.url)
                     self.assertTrue(browser.first_frame_shown(),
                                     browser.evaluate("document.body.innerText"))

@@ -17,9 +17,9 @@ import shutil
 import tempfile
 import unittest
 
-from devtools import Chromium
-from frame import Frame
-from page_server import PageServer, serve_the_page_to, stop_both
+from drivers.devtools import Chromium
+from support.frame import Frame
+from support.page_server import PageServer, serve_the_page_to, stop_both
 
 GAME = "?seed=7"
 # Moves of a paused game. MOVES land one figure; MORE land three more, and
@@ -149,7 +149,7 @@ class KeptGameTest(unittest.TestCase):
         script = browser.send("Page.addScriptToEvaluateOnNewDocument", source="""
             addEventListener('pagehide', () => addEventListener('visibilitychange',
                 event => event.stopImmediatePropagation(), true));""")["identifier"]
-        self.addCleanup(browser.forget_kept_game)  # the next test's page starts without it
+        self.addCleanup(browser.forget_saved_game)  # the next test's page starts without it
         try:
             self.open_page()
             self.start_paused()

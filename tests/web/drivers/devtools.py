@@ -16,7 +16,7 @@ import urllib.request
 
 import websocket
 
-from browser import Browser, BrowserError
+from .browser import Browser, BrowserError
 
 
 class DevToolsError(BrowserError):

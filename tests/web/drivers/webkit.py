@@ -19,7 +19,7 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.remote.command import Command
 
-from browser import Browser, BrowserError, Unsupported, WebDriverInput
+from .browser import Browser, BrowserError, Unsupported, WebDriverInput
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 

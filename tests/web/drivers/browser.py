@@ -13,7 +13,7 @@ import json
 import os
 import time
 
-from frame import Frame
+from support.frame import Frame
 
 
 class BrowserError(RuntimeError):
@@ -96,7 +96,7 @@ class Browser:
             time.sleep(0.03)
         return False
 
-    def forget_kept_game(self):
+    def forget_saved_game(self):
         """Run on the page about to be left: the page keeps a game in progress
         in its storage for its next load (platform/backends/web/page_store.h), and a
         test's page starts without one. The storage is emptied, and the page

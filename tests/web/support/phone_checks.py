@@ -1,6 +1,6 @@
 """What the page must be on a phone or a tablet, whatever the engine: the
-touch controls and the game read from a browser of browser.py, and the
-checks every engine's phone tests share."""
+touch controls and the game read from a browser of drivers/browser.py, and
+the checks every engine's phone tests share."""
 
 import json
 import math

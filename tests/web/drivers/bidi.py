@@ -20,7 +20,7 @@ import time
 
 import websocket
 
-from browser import Browser, BrowserError, WebDriverInput
+from .browser import Browser, BrowserError, WebDriverInput
 
 
 class BiDiError(BrowserError):
