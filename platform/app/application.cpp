@@ -48,17 +48,12 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
     LoadSavedState(*Backend_, *MainForm_);
-    FormWindow& window = MainForm_->Window();
     if (Backend_->TouchScreen()) {
         MainForm_->ShownOnTouchScreen();
-        window.Centred = true;
-        window.Shrinks = true;
-        ShowCentred(window, window.UsableArea());
-    } else {
-        ShowCentred(window, window.DisplayArea());
     }
+    ShowMainWindow(MainForm_->Window(), Backend_->TouchScreen());
     MainForm_->DoPaint();
-    window.PresentNow();
+    MainForm_->Window().PresentNow();
 }
 
 bool TApplication::MainFormClosed() const {
@@ -96,7 +91,7 @@ void TApplication::Terminate() {
     backend.reset();
     Pressed_.Clear();
     Modal_.Clear();
-    Drag_.End();
+    Pointer_.EndDrag();
     Controls_.Clear();
 }
 
@@ -115,7 +110,7 @@ void TApplication::ShowMessage(const std::string& text) {
     FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
     Backend& backend = BackendInUse();
     ModalBox::Scope modal(Modal_);
-    Drag_.End();
+    Pointer_.EndDrag();
     if (backend.ShowSystemMessage(owner, Title_, text)) {
         // A failure in a callback ended the system's own loop.
         RethrowCallbackFailure();
@@ -136,19 +131,14 @@ void TApplication::DeliverDueTimers() {
     }
 }
 
-// --- Keys and pads -------------------------------------------------------
+// --- Keys and controls ---------------------------------------------------
 
 void TApplication::KeyDown(TKey key, bool repeat) {
     if (key == 0) {
         return;
     }
     if (Modal_.Open()) {
-        MessageBoxWindow* box = Modal_.Drawn();
-        if (box != nullptr && !repeat) {
-            box->KeyDown(key);
-        } else if (box == nullptr && !repeat && MessageBoxWindow::Closes(key)) {
-            BackendInUse().CloseSystemMessage(); // the system's own box is open
-        }
+        Modal_.KeyDown(key, repeat, BackendInUse());
         return;
     }
     // The repeat of a key held down while the box was open, or before the
@@ -172,7 +162,7 @@ void TApplication::KeyUp(TKey key) {
 
 void TApplication::KeyboardLost() {
     Pressed_.Clear();
-    Drag_.End();
+    Pointer_.EndDrag();
 }
 
 Binding TApplication::Bind(Control control) const {
@@ -180,107 +170,6 @@ Binding TApplication::Bind(Control control) const {
         return {ClosesMessageBox(control) ? VK_RETURN : TKey{0}};
     }
     return MainForm_ ? MainForm_->Bind(control) : Binding{};
-}
-
-void TApplication::PadButtonChanged(int pad, PadButton button, bool down) {
-    Controls_.PadButtonChanged(pad, button, down);
-}
-
-void TApplication::PadAxisMoved(int pad, PadAxis axis, double value) {
-    Controls_.PadAxisMoved(pad, axis, value);
-}
-
-void TApplication::PadRemoved(int pad) {
-    Controls_.PadRemoved(pad);
-}
-
-void TApplication::ScreenButton(int number, ButtonChange change) {
-    Controls_.ScreenButton(number, change);
-}
-
-// --- The pointer and fingers ---------------------------------------------
-
-int TApplication::HitTest(FormWindow& window, TPoint screen) {
-    return window.Form != nullptr ? window.Form->DoHitTest(screen.X, screen.Y)
-                                  : window.DefaultHitTest(screen);
-}
-
-bool TApplication::OnCaption(TPoint screen) {
-    FormWindow& window = MainForm_->Window();
-    return window.ClientArea().Contains(screen) && HitTest(window, screen) == HTCAPTION;
-}
-
-void TApplication::PointerPressed(TPoint screen) {
-    Drag_.End(); // a drag whose release went unreported has ended
-    if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->Press(screen);
-    } else if (!Modal_.Open() && MainForm_ && OnCaption(screen)) {
-        Drag_.Start(MainForm_->Window(), screen);
-    }
-}
-
-void TApplication::PointerMoved(TPoint screen) {
-    Drag_.Follow(screen);
-}
-
-void TApplication::PointerReleased(TPoint screen) {
-    Drag_.Follow(screen); // the drag ends where the button was let go
-    Drag_.End();
-    if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->Release(screen);
-    }
-}
-
-void TApplication::PointerLost() {
-    Drag_.End();
-    if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->LetGo();
-    }
-}
-
-void TApplication::TouchDown(int id, TPoint screen, TimerClock::time_point when) {
-    if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->Press(screen);
-        return;
-    }
-    if (Modal_.Open() || !MainForm_) {
-        return;
-    }
-    const bool onCaption = !BackendInUse().TouchScreen() && OnCaption(screen);
-    const int cell = MainForm_->Window().Shown(MainForm_->TouchCell());
-    if (Controls_.FingerDown(id, screen, when, cell, onCaption)) {
-        Drag_.Start(MainForm_->Window(), screen);
-    }
-}
-
-void TApplication::TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) {
-    if (Controls_.Drags(id)) {
-        Drag_.Follow(screen);
-    } else {
-        Controls_.FingerMoved(id, screen);
-    }
-}
-
-void TApplication::TouchUp(int id, TPoint screen, TimerClock::time_point when) {
-    if (Controls_.Follows(id)) {
-        if (Controls_.Drags(id)) {
-            Drag_.End();
-        }
-        Controls_.FingerUp(id, screen, when);
-    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->Release(screen);
-    }
-}
-
-void TApplication::TouchCancelled(int id) {
-    if (Controls_.Follows(id)) {
-        if (Controls_.Drags(id)) {
-            Drag_.End();
-        }
-        Controls_.FingerCancelled(id);
-    } else if (MessageBoxWindow* box = Modal_.Drawn()) {
-        box->LetGo();
-    }
 }
 
 // --- The windows and the program's life ----------------------------------

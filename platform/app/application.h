@@ -9,7 +9,7 @@
 #include "platform/app/form.h"
 #include "platform/app/modal_box.h"
 #include "platform/app/player_controls.h"
-#include "platform/app/window_drag.h"
+#include "platform/app/pointer_routing.h"
 #include "platform/input/pad_layout.h"
 #include "platform/input/pressed_keys.h"
 #include "platform/time/timer.h"
@@ -80,19 +80,33 @@ public:
     void KeyDown(TKey key, bool repeat) override;
     void KeyUp(TKey key) override;
     void KeyboardLost() override;
-    void PadButtonChanged(int pad, PadButton button, bool down) override;
-    void PadAxisMoved(int pad, PadAxis axis, double value) override;
-    void PadRemoved(int pad) override;
-    void ScreenButton(int number, ButtonChange change) override;
-    int HitTest(FormWindow& window, TPoint screen) override;
-    void PointerPressed(TPoint screen) override;
-    void PointerMoved(TPoint screen) override;
-    void PointerReleased(TPoint screen) override;
-    void PointerLost() override;
-    void TouchDown(int id, TPoint screen, TimerClock::time_point when) override;
-    void TouchMoved(int id, TPoint screen, TimerClock::time_point when) override;
-    void TouchUp(int id, TPoint screen, TimerClock::time_point when) override;
-    void TouchCancelled(int id) override;
+    void PadButtonChanged(int pad, PadButton button, bool down) override {
+        Controls_.PadButtonChanged(pad, button, down);
+    }
+    void PadAxisMoved(int pad, PadAxis axis, double value) override {
+        Controls_.PadAxisMoved(pad, axis, value);
+    }
+    void PadRemoved(int pad) override { Controls_.PadRemoved(pad); }
+    void ScreenButton(int number, ButtonChange change) override {
+        Controls_.ScreenButton(number, change);
+    }
+    int HitTest(FormWindow& window, TPoint screen) override {
+        return AnswerHitTest(window, screen);
+    }
+    void PointerPressed(TPoint screen) override { Pointer_.Pressed(screen); }
+    void PointerMoved(TPoint screen) override { Pointer_.Moved(screen); }
+    void PointerReleased(TPoint screen) override { Pointer_.Released(screen); }
+    void PointerLost() override { Pointer_.Lost(); }
+    void TouchDown(int id, TPoint screen, TimerClock::time_point when) override {
+        Pointer_.FingerDown(id, screen, when);
+    }
+    void TouchMoved(int id, TPoint screen, TimerClock::time_point /*when*/) override {
+        Pointer_.FingerMoved(id, screen);
+    }
+    void TouchUp(int id, TPoint screen, TimerClock::time_point when) override {
+        Pointer_.FingerUp(id, screen, when);
+    }
+    void TouchCancelled(int id) override { Pointer_.FingerCancelled(id); }
     void Hidden() override;
     void Exposed(FormWindow& window) override;
     void Resized(FormWindow& window) override;
@@ -113,9 +127,6 @@ public:
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
-    // Whether a point on the screen is on the main form's title strip (its
-    // hit test says HTCAPTION).
-    bool OnCaption(TPoint screen);
     // Tells the backend when the screen's wanted state changes.
     void FollowScreenAwake(bool wanted);
     // What a control does now: the open box's rule, or the main form's binding.
@@ -134,8 +145,9 @@ private:
     PressedKeys Pressed_;      // keys whose key-down the main form received
     bool ScreenAwake_ = false; // as the backend was last told
     ModalBox Modal_;
-    WindowDrag Drag_; // the main form following the pointer or a finger
     PlayerControls Controls_{Keys(), [this](Control control) { return Bind(control); }};
+    PointerRouting Pointer_{Modal_, Controls_, [this] { return MainForm_.get(); },
+                            [this] { return Backend_ && Backend_->TouchScreen(); }};
 };
 
 extern TApplication Application;

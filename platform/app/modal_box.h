@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app/backend.h"
 #include "platform/app/message_box.h"
 #include "platform/input/control.h"
 
@@ -36,6 +37,10 @@ public:
         bool WasOpen_;
         MessageBoxWindow* Outer_;
     };
+
+    // A key went down while a box is open: the drawn box takes it (not its
+    // repeats); for the system's own box, a key that closes a box closes it.
+    void KeyDown(TKey key, bool repeat, Backend& backend) const;
 
     // Forgets every box (the desktop ended).
     void Clear() { *this = {}; }

@@ -74,4 +74,14 @@ void KeepPlaced(FormWindow& window) {
     }
 }
 
+void ShowMainWindow(FormWindow& window, bool touchScreen) {
+    if (touchScreen) {
+        window.Centred = true;
+        window.Shrinks = true;
+        ShowCentred(window, window.UsableArea());
+    } else {
+        ShowCentred(window, window.DisplayArea());
+    }
+}
+
 } // namespace falvik

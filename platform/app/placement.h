@@ -32,6 +32,12 @@ void KeepWhole(FormWindow& window);
 // usable area (as KeepWhole would place it there).
 void MoveWhole(FormWindow& window, TPoint corner);
 
+// Shows the main form's window for the first time: on a touch screen,
+// where there are no windows to arrange, centred in its usable area, kept
+// centred, and shown shrunk where it does not fit even so; elsewhere centred
+// on its display.
+void ShowMainWindow(FormWindow& window, bool touchScreen);
+
 // Places a window again after its size or its usable area changed: one
 // kept centred (FormWindow::Centred) is centred in its usable area, any
 // other kept whole.
