@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     try {
         InitGame();
         // The desktop this build was made for: SDL2, Win32 or the browser's.
-        Application.Initialize(MakeDesktopBackend());
+        Application.Initialize(MakeBackend());
         Application.SetTitle("Falvik");
         Application.CreateForm(PelgoFRM);
         Application.Run();

@@ -12,7 +12,7 @@
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "ratio_reporter.h"
 #include "window/pelgo_frm.h"
 
@@ -23,7 +23,7 @@ using namespace falvik;
 // A game window on the headless desktop, in the middle of a game.
 TPelgoFRM& GameInProgress() {
     static std::unique_ptr<TPelgoFRM> form = [] {
-        Application.Initialize(std::make_unique<HeadlessDesktop>());
+        Application.Initialize(std::make_unique<HeadlessBackend>());
         InitGame();
         auto f = std::make_unique<TPelgoFRM>();
         f->DoCreate();

@@ -33,7 +33,7 @@ namespace falvik {
 class TApplication : public DesktopEvents {
 public:
     // Starts the desktop through the backend it is handed (the program hands
-    // it MakeDesktopBackend(); tests a headless one) and installs its text
+    // it MakeBackend(); tests a headless one) and installs its text
     // rasteriser. With no usable display, raises PlatformError with one
     // clear line of text. A backend handed before is shut down first.
     void Initialize(std::unique_ptr<Backend> backend);

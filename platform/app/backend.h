@@ -104,6 +104,6 @@ const std::string& ProgramTitle();
 
 // The backend this build was made for, one of the folders beside the core: one
 // per program, linked in as falvik_backend.
-std::unique_ptr<Backend> MakeDesktopBackend();
+std::unique_ptr<Backend> MakeBackend();
 
 } // namespace falvik

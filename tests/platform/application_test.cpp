@@ -452,7 +452,7 @@ TEST_F(DesktopMessageTest, AFingerWorksTheBoxsButtonAndMakesNoKeys) {
         TouchDown(*Desktop, 0, off); // a tap beside the button
         TouchUp(*Desktop, 0, off);
         TouchDown(*Desktop, 1, off); // a swipe down, let go on the button
-        TouchMove(*Desktop, 1, {off.X, off.Y + 40});
+        TouchMoved(*Desktop, 1, {off.X, off.Y + 40});
         TouchUp(*Desktop, 1, ButtonMiddle());
         Desktop->Post([this](DesktopEvents&) { EXPECT_NE(Desktop->FindMessageBox(), nullptr); });
         TouchDown(*Desktop, 2, ButtonMiddle()); // a tap on the button

@@ -13,7 +13,7 @@
 
 #include "caption_strip_form.h"
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "support/desktop_driver.h"
 
 namespace falvik {
@@ -67,7 +67,7 @@ public:
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto desktop = std::make_unique<HeadlessDesktop>();
+        auto desktop = std::make_unique<HeadlessBackend>();
         Desktop = desktop.get();
         Desktop->Display = Rect(0, 0, 1024, 768);
         Desktop->UsableArea = Rect(0, 30, 1024, 768); // a panel along the top
@@ -93,7 +93,7 @@ protected:
         Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
     }
 
-    HeadlessDesktop* Desktop = nullptr;
+    HeadlessBackend* Desktop = nullptr;
 };
 
 } // namespace falvik

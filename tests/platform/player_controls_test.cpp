@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace falvik {
 namespace {
@@ -63,7 +63,7 @@ protected:
 class PlayerControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto desktop = std::make_unique<HeadlessDesktop>();
+        auto desktop = std::make_unique<HeadlessBackend>();
         Desktop = desktop.get();
         Application.Initialize(std::move(desktop));
         Application.CreateForm(Form);
@@ -108,7 +108,7 @@ protected:
         return Form->Keys;
     }
 
-    HeadlessDesktop* Desktop = nullptr;
+    HeadlessBackend* Desktop = nullptr;
     KeyLoggingForm* Form = nullptr;
 };
 
@@ -207,7 +207,7 @@ TEST_F(PlayerControlsTest, SouthEastAndStartCloseTheHelpBox) {
 // takes no key of the core's, so the core asks the desktop to close it.
 class SystemBoxDesktop final : public Backend {
 public:
-    HeadlessDesktop Inner;
+    HeadlessBackend Inner;
     bool BoxOpen = false;
 
     void StartSystem() override { Inner.Start(Events()); }

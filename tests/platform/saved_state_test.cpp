@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace falvik {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using State = std::vector<std::uint8_t>;
 
 // A form whose state is a few bytes; it accepts a state starting with 1.
-class KeepingForm : public TForm {
+class SavingForm : public TForm {
 public:
     State Current = {1, 2, 3};
     State Restored;
@@ -52,23 +52,23 @@ protected:
 class SavedStateTest : public ::testing::Test {
 protected:
     // Starts the program on a desktop that kept a state.
-    KeepingForm& Start(const State& kept) {
-        auto desktop = std::make_unique<HeadlessDesktop>();
+    SavingForm& Start(const State& kept) {
+        auto desktop = std::make_unique<HeadlessBackend>();
         Desktop = desktop.get();
         Desktop->Saved = kept;
         Application.Initialize(std::move(desktop));
-        KeepingForm* form = nullptr;
+        SavingForm* form = nullptr;
         Application.CreateForm(form);
         return *form;
     }
 
     void TearDown() override { Application.Terminate(); }
 
-    HeadlessDesktop* Desktop = nullptr;
+    HeadlessBackend* Desktop = nullptr;
 };
 
 TEST_F(SavedStateTest, TheDesktopKeepsWhatTheFormSaves) {
-    KeepingForm& form = Start({});
+    SavingForm& form = Start({});
     EXPECT_TRUE(form.Restored.empty()) << "nothing kept, nothing restored";
     Application.SaveState();
     EXPECT_EQ(Desktop->Saved, (State{1, 2, 3}));
@@ -80,7 +80,7 @@ TEST_F(SavedStateTest, TheDesktopKeepsWhatTheFormSaves) {
 // A desktop hidden (a page, which its browser may throw away from then on)
 // saves the form's state once the form has answered the hiding.
 TEST_F(SavedStateTest, AHiddenDesktopSavesTheFormAsItAnsweredTheHiding) {
-    KeepingForm& form = Start({});
+    SavingForm& form = Start({});
     Desktop->Post([](DesktopEvents& events) { events.Hidden(); });
     Desktop->Post([](DesktopEvents&) {});
     Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
@@ -88,15 +88,15 @@ TEST_F(SavedStateTest, AHiddenDesktopSavesTheFormAsItAnsweredTheHiding) {
     EXPECT_EQ(Desktop->Saved, (State{1, 2, 3, 0}));
 }
 
-TEST_F(SavedStateTest, AKeptStateComesBackBeforeTheFormIsShown) {
-    KeepingForm& form = Start({1, 7});
+TEST_F(SavedStateTest, ASavedStateComesBackBeforeTheFormIsShown) {
+    SavingForm& form = Start({1, 7});
     EXPECT_EQ(form.Restored, (State{1, 7}));
     EXPECT_EQ(Desktop->Saved, (State{1, 7})) << "kept until the next save";
 }
 
 TEST_F(SavedStateTest, ARefusedStateIsForgottenWithOneLine) {
     testing::internal::CaptureStderr();
-    KeepingForm& form = Start({2, 7});
+    SavingForm& form = Start({2, 7});
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "falvik: what was kept from the last run does not check; starting afresh\n");
     EXPECT_TRUE(form.Restored.empty());
@@ -104,7 +104,7 @@ TEST_F(SavedStateTest, ARefusedStateIsForgottenWithOneLine) {
 }
 
 TEST_F(SavedStateTest, AFormClosedByThePlayerKeepsNothing) {
-    KeepingForm& form = Start({});
+    SavingForm& form = Start({});
     Application.SaveState();
     ASSERT_FALSE(Desktop->Saved.empty());
     // The desktop shuts down after the form's destroy handler: what it keeps

@@ -60,13 +60,13 @@ protected:
                 TouchDown(*Desktop, step.Id, at);
                 break;
             case Step::Move:
-                TouchMove(*Desktop, step.Id, at);
+                TouchMoved(*Desktop, step.Id, at);
                 break;
             case Step::Up:
                 TouchUp(*Desktop, step.Id, at);
                 break;
             case Step::Cancel:
-                TouchCancel(*Desktop, step.Id);
+                TouchCancelled(*Desktop, step.Id);
                 break;
             case Step::Wait:
                 Deliver();

@@ -5,39 +5,39 @@
 // game that run on it.
 
 #include "platform/app/desktop_events.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 
 namespace falvik {
 
-inline void PressKey(HeadlessDesktop& desktop, TKey key, bool repeat = false) {
+inline void PressKey(HeadlessBackend& desktop, TKey key, bool repeat = false) {
     desktop.Post([key, repeat](DesktopEvents& events) { events.KeyDown(key, repeat); });
 }
 
-inline void ReleaseKey(HeadlessDesktop& desktop, TKey key) {
+inline void ReleaseKey(HeadlessBackend& desktop, TKey key) {
     desktop.Post([key](DesktopEvents& events) { events.KeyUp(key); });
 }
 
 // A left click (press and release) at points on the screen.
-inline void Click(HeadlessDesktop& desktop, TPoint down, TPoint up) {
+inline void Click(HeadlessBackend& desktop, TPoint down, TPoint up) {
     desktop.Post([down](DesktopEvents& events) { events.PointerPressed(down); });
     desktop.Post([up](DesktopEvents& events) { events.PointerReleased(up); });
 }
 
 // A finger's events at points on the screen, at the desktop clock's time
 // when they are reported.
-inline void TouchDown(HeadlessDesktop& desktop, int id, TPoint at) {
+inline void TouchDown(HeadlessBackend& desktop, int id, TPoint at) {
     desktop.Post(
         [&desktop, id, at](DesktopEvents& events) { events.TouchDown(id, at, desktop.Now); });
 }
-inline void TouchMove(HeadlessDesktop& desktop, int id, TPoint at) {
+inline void TouchMoved(HeadlessBackend& desktop, int id, TPoint at) {
     desktop.Post(
         [&desktop, id, at](DesktopEvents& events) { events.TouchMoved(id, at, desktop.Now); });
 }
-inline void TouchUp(HeadlessDesktop& desktop, int id, TPoint at) {
+inline void TouchUp(HeadlessBackend& desktop, int id, TPoint at) {
     desktop.Post(
         [&desktop, id, at](DesktopEvents& events) { events.TouchUp(id, at, desktop.Now); });
 }
-inline void TouchCancel(HeadlessDesktop& desktop, int id) {
+inline void TouchCancelled(HeadlessBackend& desktop, int id) {
     desktop.Post([id](DesktopEvents& events) { events.TouchCancelled(id); });
 }
 

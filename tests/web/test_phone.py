@@ -51,7 +51,7 @@ class ScreensTest(PhoneTest):
             with self.subTest(screen.name), screen:
                 self.open_page()
                 game = self.box()
-                area = self.box("#area")
+                area = self.box("#usable-area")
                 pixel = max(1, math.floor(screen.ratio)) / screen.ratio  # CSS px
                 self.assertEqual(browser.evaluate("document.querySelector('canvas.form').width"),
                                  width)
@@ -158,9 +158,9 @@ class WholeTest(PhoneTest):
     shows, clear of the touch controls, whatever changes it."""
 
     def visible_area(self):
-        """#area within the visual viewport, in CSS pixels."""
+        """#usable-area within the visual viewport, in CSS pixels."""
         return browser.evaluate(
-            "(() => { const a = document.getElementById('area').getBoundingClientRect();"
+            "(() => { const a = document.getElementById('usable-area').getBoundingClientRect();"
             " const v = visualViewport;"
             " return [Math.max(a.left, v.offsetLeft), Math.max(a.top, v.offsetTop),"
             " Math.min(a.right, v.offsetLeft + v.width),"
@@ -360,7 +360,7 @@ class WholeTest(PhoneTest):
             Screen("desktop at 200 %", 750, 600, 2, False).__enter__()
             self.assertTrue(self.shows(lambda: browser.evaluate(
                 "new Promise(r => requestAnimationFrame(r)).then(() =>"
-                " falvikPixels.area()[2] == 750)", await_promise=True)))
+                " falvikPixels.usableArea()[2] == 750)", await_promise=True)))
             self.comes_whole(204)
             self.assertEqual(self.box()[2:], [750, 600])
 

@@ -267,7 +267,7 @@ TEST_F(CommandsTest, F8StopsAtTheDisplaysUsableArea) {
 // F8 takes a size whose window is exactly as high, or as wide, as the usable
 // area, and no size a pixel larger than it.
 TEST_F(CommandsTest, F8TakesASizeThatFitsTheUsableAreaExactly) {
-    auto& desktop = static_cast<HeadlessDesktop&>(Application.BackendInUse());
+    auto& desktop = static_cast<HeadlessBackend&>(Application.BackendInUse());
     const TRect saved = desktop.UsableArea;
     struct Case {
         const char* Name;

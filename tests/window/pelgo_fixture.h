@@ -7,7 +7,7 @@
 #include "model/random.h"
 #include "model/well.h"
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "support/desktop_driver.h"
 #include "window/pelgo_frm.h"
 
@@ -18,7 +18,7 @@ namespace falvik {
 class PelgoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Application.Initialize(std::make_unique<HeadlessDesktop>());
+        Application.Initialize(std::make_unique<HeadlessBackend>());
         Application.SetTitle("Falvik");
     }
     static void TearDownTestSuite() { Application.Terminate(); }

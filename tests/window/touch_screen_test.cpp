@@ -8,7 +8,7 @@
 
 #include "model/well.h"
 #include "platform/app/application.h"
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "support/desktop_driver.h"
 #include "window/pelgo_frm.h"
 
@@ -25,7 +25,7 @@ const TRect Tablet = Rect(0, 0, 1180, 780);   // a tablet turned
 class TouchScreenTest : public ::testing::Test {
 protected:
     void Start(const TRect& area, bool touchScreen = true) {
-        auto desktop = std::make_unique<HeadlessDesktop>();
+        auto desktop = std::make_unique<HeadlessBackend>();
         Desktop = desktop.get();
         Desktop->IsTouchScreen = touchScreen;
         Desktop->Display = Desktop->UsableArea = area;
@@ -54,7 +54,7 @@ protected:
         return {Form->Scale, TPoint{Form->Left(), Form->Top()}};
     }
 
-    HeadlessDesktop* Desktop = nullptr;
+    HeadlessBackend* Desktop = nullptr;
     TPelgoFRM* Form = nullptr;
 };
 

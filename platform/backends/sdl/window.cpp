@@ -38,7 +38,7 @@ bool Visible(SDL_Window* window) {
 
 } // namespace
 
-SdlWindow::SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width,
+SdlWindow::SdlWindow(SdlBackend& desktop, WindowKind kind, const std::string& title, int width,
                      int height, SdlWindow* owner)
     : Desktop_(desktop), Kind_(kind), Owner_(owner), Title_(title) {
     Pixels.SetSize(width, height);

@@ -15,7 +15,7 @@
 
 namespace falvik {
 
-class SdlDesktop;
+class SdlBackend;
 
 // A top-level SDL window and the pixels it shows. Presenting copies the
 // pixels unscaled into the window's software surface, at most once per
@@ -25,7 +25,7 @@ public:
     // A form's window is made borderless when first shown, at its size and
     // place then; a message box's at once, hidden and decorated, kept above
     // its owner, to which it hands the keyboard back when it goes.
-    SdlWindow(SdlDesktop& desktop, WindowKind kind, const std::string& title, int width, int height,
+    SdlWindow(SdlBackend& desktop, WindowKind kind, const std::string& title, int width, int height,
               SdlWindow* owner);
     ~SdlWindow() override;
 
@@ -69,7 +69,7 @@ private:
     void Make(int x, int y, Uint32 flags);
     int DisplayIndex() const;
 
-    SdlDesktop& Desktop_;
+    SdlBackend& Desktop_;
     const WindowKind Kind_;
     SdlWindow* const Owner_;
     PresentPacing Pacing_;
@@ -89,9 +89,9 @@ SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* 
 
 // The SDL2 backend: it starts SDL, makes its windows, and turns SDL's events
 // into the application's entry points.
-class SdlDesktop final : public Backend {
+class SdlBackend final : public Backend {
 public:
-    ~SdlDesktop() override;
+    ~SdlBackend() override;
 
     // The windows alive, oldest first.
     std::vector<SdlWindow*> Windows;

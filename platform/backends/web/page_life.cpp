@@ -8,7 +8,7 @@
 namespace falvik {
 namespace {
 
-WebDesktop* Reporting = nullptr;
+WebBackend* Reporting = nullptr;
 
 // clang-format off
 // Chromium, Firefox and WebKit all hide a page as they unload it, just after
@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_end() {
     }
 }
 
-void ReportThePageEnd(WebDesktop* desktop) {
+void ReportThePageEnd(WebBackend* desktop) {
     Reporting = desktop;
     ListenToThePageEnd(desktop != nullptr);
 }

@@ -2,7 +2,7 @@
 
 namespace falvik {
 
-class WebDesktop;
+class WebBackend;
 
 // The page's life, as only a browser lives it.
 
@@ -11,7 +11,7 @@ class WebDesktop;
 // (the browser stopped its tasks) or left (closed, reloaded, navigated
 // away): after each, the page may never run again, and the core saves the
 // game (DesktopEvents::Hidden). nullptr stops listening.
-void ReportThePageEnd(WebDesktop* desktop);
+void ReportThePageEnd(WebBackend* desktop);
 
 // The screen kept awake while the core asks (a game played) where the
 // browser has the Screen Wake Lock, and let go when it stops asking. The

@@ -78,11 +78,11 @@ void OpenPageStore() {
     OpenTheStore();
 }
 
-void WebDesktop::SaveState(const std::vector<std::uint8_t>& state) {
+void WebBackend::SaveState(const std::vector<std::uint8_t>& state) {
     StoreSavedState(state.data(), static_cast<int>(state.size()));
 }
 
-std::vector<std::uint8_t> WebDesktop::LoadState() {
+std::vector<std::uint8_t> WebBackend::LoadState() {
     std::vector<std::uint8_t> state(LongestSavedState);
     state.resize(ReadSavedState(state.data(), LongestSavedState));
     return state;

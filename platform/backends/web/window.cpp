@@ -64,7 +64,7 @@ EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height)
 });
 
 // The area the game may use and a point of the page, in game pixels.
-EM_JS(void, PageArea, (int* edges), { HEAP32.set(falvikPixels.area(), edges >> 2); });
+EM_JS(void, ReadUsableArea, (int* edges), { HEAP32.set(falvikPixels.usableArea(), edges >> 2); });
 EM_JS(int, PagePoint, (double css), { return falvikPixels.point(css); });
 
 // The page's icon: the picture drawn into a canvas and handed over as a PNG,
@@ -153,8 +153,13 @@ void WebWindow::ShowShrink() {
     PlaceCanvas(Id.c_str(), Position_.X, Position_.Y, Shrink(), Visible_);
 }
 
+// The page's usable area: beside the touch controls and within what the
+// browser shows, in the game pixels the windows are placed in
+// (page/pixels.js). The page has no display beyond it.
 TRect WebWindow::DisplayArea() const {
-    return PageUsableArea();
+    int edges[4];
+    ReadUsableArea(edges);
+    return Rect(edges[0], edges[1], edges[2], edges[3]);
 }
 
 void WebWindow::SetIcon(const TBitmap& icon) {
@@ -184,13 +189,7 @@ void WebWindow::PresentNow() {
     PutPixels(Id.c_str(), Rgba_.data(), Pixels.Width(), Pixels.Height());
 }
 
-TRect PageUsableArea() {
-    int edges[4];
-    PageArea(edges);
-    return Rect(edges[0], edges[1], edges[2], edges[3]);
-}
-
-TPoint DeskPoint(double clientX, double clientY) {
+TPoint PointInGamePixels(double clientX, double clientY) {
     return TPoint{PagePoint(clientX), PagePoint(clientY)};
 }
 

@@ -20,7 +20,7 @@
 // application's deadline, the browser running meanwhile; the screen kept
 // awake while the game runs (page_life.h); a game in progress kept when the
 // page may be thrown away, and read back on its next load (page_store.h);
-// gamepads (gamepads.h). What it lacks: windows of other
+// gamepads (pads.h). What it lacks: windows of other
 // programs, a window manager's frame, a title in a task bar (the page's title
 // stands for it), a message box of its own (the application draws one, a
 // canvas over the game).
@@ -73,13 +73,9 @@ private:
     std::vector<std::uint8_t> Rgba_;
 };
 
-// The page's area for the game's windows (beside the touch controls), in
-// the game pixels the windows are placed in (page/pixels.js).
-TRect PageUsableArea();
-
 // A point of the page (CSS pixels from its top-left corner, as the pointer's
 // events give it) in those game pixels.
-TPoint DeskPoint(double clientX, double clientY);
+TPoint PointInGamePixels(double clientX, double clientY);
 
 // What the page reported, queued by its event handlers for the loop.
 struct PageEvent {
@@ -91,16 +87,16 @@ struct PageEvent {
         PointerUp,
         PointerLost, // the release will not come
         TouchDown,
-        TouchMove,
+        TouchMoved,
         TouchUp,
         TouchCancelled,
         Blur,
-        Hidden,       // the page was hidden
-        AreaChanged,  // the page's visible area or its ratio of pixels
-        PadButton,    // a gamepad's button went down (value 1) or up (0)
-        PadAxis,      // a gamepad's stick moved (value -1..1)
-        PadRemoved,   // a gamepad was disconnected
-        ScreenButton, // one of the page's buttons (Id) changed (Change)
+        Hidden,            // the page was hidden
+        UsableAreaChanged, // the part of the page the browser shows, or its ratio of pixels
+        PadButton,         // a gamepad's button went down (value 1) or up (0)
+        PadAxis,           // a gamepad's stick moved (value -1..1)
+        PadRemoved,        // a gamepad was disconnected
+        ScreenButton,      // one of the page's buttons (Id) changed (Change)
     } What;
     TKey Key = 0;
     bool Repeat = false;
@@ -115,10 +111,10 @@ struct PageEvent {
 
 // The browser backend: it listens to the page and hands what it hears to the
 // application from its wait, when the game's code runs again.
-class WebDesktop final : public Backend {
+class WebBackend final : public Backend {
 public:
     // Stops listening to the page.
-    ~WebDesktop() override;
+    ~WebBackend() override;
 
     std::deque<PageEvent> Queued;
 

@@ -11,7 +11,7 @@
 
 #include "platform/app/backend.h"
 #include "platform/app/form.h"
-#include "platform/backends/win32/xinput_pads.h"
+#include "platform/backends/win32/pads.h"
 #include "platform/base/callback_failure.h"
 
 namespace falvik {
@@ -60,9 +60,9 @@ inline constexpr wchar_t IconResource[] = L"MAINICON";
 // of the system's, set to their next deadline before every wait: it keeps
 // ticking inside the system's own loops (its message box, a window being
 // dragged), which the application's loop does not run.
-class Win32Desktop final : public Backend {
+class Win32Backend final : public Backend {
 public:
-    ~Win32Desktop() override;
+    ~Win32Backend() override;
 
     void StartSystem() override;
     TextRasterizerMaker TextRasterizer() const override;

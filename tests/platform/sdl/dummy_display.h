@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SetTimerNowFunction([] { return TimerClock::now(); });
-        Application.Initialize(MakeDesktopBackend());
+        Application.Initialize(MakeBackend());
         Application.SetTitle("Falvik");
     }
 

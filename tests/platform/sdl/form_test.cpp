@@ -243,7 +243,7 @@ TEST_F(FormTest, RunEndsWhenTheMainFormIsClosedAndDestroysIt) {
     };
     for (const Case c : {Case{"quit", SDL_QUIT}, Case{"window closed", SDL_WINDOWEVENT}}) {
         SCOPED_TRACE(c.Name);
-        Application.Initialize(MakeDesktopBackend());
+        Application.Initialize(MakeBackend());
         RecordingForm& form = MainForm();
         if (c.Type == SDL_QUIT) {
             PushEvent(SDL_Event{SDL_QUIT});

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     Mode = argc > 1 ? argv[1] : "";
     FailingForm* form = nullptr;
     try {
-        Application.Initialize(MakeDesktopBackend());
+        Application.Initialize(MakeBackend());
         Application.SetTitle("Falvik");
         Application.CreateForm(form);
         Application.Run();

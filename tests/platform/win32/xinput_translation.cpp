@@ -2,7 +2,7 @@
 // stick with its Y turned to grow downward, only what changed. A program of
 // the Windows build, run under Wine; it prints each mismatch and the count.
 
-#include "platform/backends/win32/xinput_pads.h"
+#include "platform/backends/win32/pads.h"
 
 #include <cstdio>
 #include <string>

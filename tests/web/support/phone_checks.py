@@ -62,7 +62,7 @@ def check_every_control_fits(test, browser, width, height, ratio):
         test.assertGreaterEqual(place[2] - place[0], 44, label)
         test.assertGreaterEqual(place[3] - place[1], 44, label)
         test.assertFalse(overlap(game, place), label)
-    area = box(browser, "#area")
+    area = box(browser, "#usable-area")
     test.assertTrue(inside(game, area), (game, area))
     # Size 1 (204 x 282) fits: its pixels are whole screen pixels, and the
     # next size, half a step larger (100 x 140 game pixels more), does not

@@ -63,5 +63,5 @@
             place();
         }
     });
-    falvikPixels.watchArea(place);
+    falvikPixels.watchUsableArea(place);
 })();

@@ -55,10 +55,10 @@ window.falvikPixels = (function () {
 
     return {
         // The area the game's windows may use, whole game pixels inside
-        // #area and the part of the page the browser shows:
+        // #usable-area and the part of the page the browser shows:
         // [left, top, right, bottom] from the page's top-left corner.
-        area: function () {
-            const box = document.getElementById('area').getBoundingClientRect();
+        usableArea: function () {
+            const box = document.getElementById('usable-area').getBoundingClientRect();
             let [left, top, right, bottom] = [box.left, box.top, box.right, box.bottom];
             const seen = window.visualViewport;
             if (seen) {
@@ -72,7 +72,7 @@ window.falvikPixels = (function () {
         },
         // Calls watcher whenever the area may have changed; returns what
         // stops it.
-        watchArea: function (watcher) {
+        watchUsableArea: function (watcher) {
             watchers.add(watcher);
             return function () { watchers.delete(watcher); };
         },

@@ -7,8 +7,8 @@
 
 #include "platform/app/desktop_events.h"
 #include "platform/backends/web/embedded_fonts.h"
-#include "platform/backends/web/gamepads.h"
 #include "platform/backends/web/keys.h"
+#include "platform/backends/web/pads.h"
 #include "platform/backends/web/page_life.h"
 #include "platform/backends/web/page_store.h"
 #include "platform/backends/web/window.h"
@@ -25,7 +25,7 @@ namespace {
 // The page's handlers run while the game's code sleeps: they queue what they
 // heard and wake it.
 void Queue(void* desktop, const PageEvent& event) {
-    static_cast<WebDesktop*>(desktop)->Queued.push_back(event);
+    static_cast<WebBackend*>(desktop)->Queued.push_back(event);
     falvik_web_wake();
 }
 
@@ -68,7 +68,7 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
     if (!on) {
         return;
     }
-    const kinds = {down: 0, move: 1, up: 2, lost: 3, area: 4,
+    const kinds = {down: 0, move: 1, up: 2, lost: 3, usableArea: 4,
                    touchDown: 5, touchMove: 6, touchUp: 7, touchCancelled: 8};
     let pointer = null; // the pointer the left button went down with
     const fingers = new Set(); // the fingers on a canvas
@@ -137,7 +137,7 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
         _falvik_web_screen_button(event.detail.number, event.detail.change);
     }
     addEventListener('falvik-button', button);
-    const unwatch = falvikPixels.watchArea(function () { send(kinds.area); });
+    const unwatch = falvikPixels.watchUsableArea(function () { send(kinds.usableArea); });
     page.stop = function () {
         for (const type in listeners) removeEventListener(type, listeners[type]);
         removeEventListener('falvik-button', button);
@@ -146,9 +146,9 @@ EM_JS(void, ListenToPointerAndArea, (bool on), {
 });
 // clang-format on
 
-WebDesktop* Listening = nullptr;
+WebBackend* Listening = nullptr;
 
-void ListenToThePage(WebDesktop* desktop, bool on) {
+void ListenToThePage(WebBackend* desktop, bool on) {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
     emscripten_set_keyup_callback(page, desktop, EM_TRUE, on ? &OnKey : nullptr);
@@ -181,7 +181,7 @@ void Report(DesktopEvents& events, const PageEvent& event) {
     case PageEvent::TouchDown:
         events.TouchDown(event.Id, event.Point, event.When);
         break;
-    case PageEvent::TouchMove:
+    case PageEvent::TouchMoved:
         events.TouchMoved(event.Id, event.Point, event.When);
         break;
     case PageEvent::TouchUp:
@@ -193,7 +193,7 @@ void Report(DesktopEvents& events, const PageEvent& event) {
     case PageEvent::Blur:
         events.KeyboardLost();
         break;
-    case PageEvent::AreaChanged:
+    case PageEvent::UsableAreaChanged:
         events.UsableAreaChanged();
         break;
     case PageEvent::PadButton:
@@ -220,13 +220,13 @@ void Report(DesktopEvents& events, const PageEvent& event) {
 extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, double y, int id,
                                                            double age) {
     static constexpr PageEvent::Kind kinds[] = {
-        PageEvent::PointerDown, PageEvent::PointerMove, PageEvent::PointerUp,
-        PageEvent::PointerLost, PageEvent::AreaChanged, PageEvent::TouchDown,
-        PageEvent::TouchMove,   PageEvent::TouchUp,     PageEvent::TouchCancelled};
+        PageEvent::PointerDown, PageEvent::PointerMove,       PageEvent::PointerUp,
+        PageEvent::PointerLost, PageEvent::UsableAreaChanged, PageEvent::TouchDown,
+        PageEvent::TouchMoved,  PageEvent::TouchUp,           PageEvent::TouchCancelled};
     if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
         const auto ago = std::chrono::duration_cast<TimerClock::duration>(
             std::chrono::duration<double, std::milli>(age));
-        Queue(Listening, {kinds[kind], 0, false, DeskPoint(x, y), id, TimerNow() - ago});
+        Queue(Listening, {kinds[kind], 0, false, PointInGamePixels(x, y), id, TimerNow() - ago});
     }
 }
 
@@ -243,45 +243,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_screen_button(int number, int ch
     }
 }
 
-std::unique_ptr<Backend> MakeDesktopBackend() {
-    return std::make_unique<WebDesktop>();
+std::unique_ptr<Backend> MakeBackend() {
+    return std::make_unique<WebBackend>();
 }
 
-WebDesktop::~WebDesktop() {
+WebBackend::~WebBackend() {
     if (Listening_) {
         ListenToThePage(this, false);
         ReportThePageEnd(nullptr);
     }
 }
 
-void WebDesktop::StartSystem() {
+void WebBackend::StartSystem() {
     OpenPageStore();
     ListenToThePage(this, true);
     ReportThePageEnd(this);
     Listening_ = true;
 }
 
-bool WebDesktop::TouchScreen() const {
+bool WebBackend::TouchScreen() const {
     return PageIsTouchScreen();
 }
 
-TextRasterizerMaker WebDesktop::TextRasterizer() const {
+TextRasterizerMaker WebBackend::TextRasterizer() const {
     return &MakeEmbeddedTextRasterizer;
 }
 
-std::unique_ptr<FormWindow> WebDesktop::MakeWindow(WindowKind kind, const std::string& /*title*/,
+std::unique_ptr<FormWindow> WebBackend::MakeWindow(WindowKind kind, const std::string& /*title*/,
                                                    int width, int height, FormWindow* /*owner*/) {
     return std::make_unique<WebWindow>(width, height,
                                        kind == WindowKind::Form ? "form" : "message");
 }
 
-void WebDesktop::SetScreenAwake(bool awake) {
+void WebBackend::SetScreenAwake(bool awake) {
     SetPageAwake(awake);
 }
 
 // Sleeps until an event is queued or the deadline passes; the windows are
 // presented meanwhile, at the display's refresh.
-void WebDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+void WebBackend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     if (Queued.empty()) {
         if (!deadline) {
             falvik_web_wait(-1);

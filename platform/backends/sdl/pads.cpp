@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/game_controllers.h"
+#include "platform/backends/sdl/pads.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/backends/win32/xinput_pads.h"
+#include "platform/backends/win32/pads.h"
 
 #include <algorithm>
 #include <exception>

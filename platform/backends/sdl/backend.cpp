@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/backends/freetype/fontconfig_fonts.h"
-#include "platform/backends/sdl/game_controllers.h"
 #include "platform/backends/sdl/keys.h"
+#include "platform/backends/sdl/pads.h"
 #include "platform/backends/sdl/standard_descriptors.h"
 #include "platform/backends/sdl/wayland_display.h"
 #include "platform/backends/sdl/window.h"
@@ -93,17 +93,17 @@ bool ReleasedByFocusLoss(Uint32 windowId) {
 
 } // namespace
 
-std::unique_ptr<Backend> MakeDesktopBackend() {
-    return std::make_unique<SdlDesktop>();
+std::unique_ptr<Backend> MakeBackend() {
+    return std::make_unique<SdlBackend>();
 }
 
-SdlDesktop::~SdlDesktop() {
+SdlBackend::~SdlBackend() {
     if (Started_) {
         SDL_Quit();
     }
 }
 
-void SdlDesktop::StartSystem() {
+void SdlBackend::StartSystem() {
     OpenClosedStandardDescriptors();
     const VideoChoice choice = ChooseVideoDriver();
     // An environment variable of the same name wins over these hints, as SDL
@@ -143,7 +143,7 @@ void SdlDesktop::StartSystem() {
     static_cast<void>(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER));
 }
 
-void SdlDesktop::SetScreenAwake(bool awake) {
+void SdlBackend::SetScreenAwake(bool awake) {
     if (awake) {
         SDL_DisableScreenSaver();
     } else {
@@ -151,17 +151,17 @@ void SdlDesktop::SetScreenAwake(bool awake) {
     }
 }
 
-TextRasterizerMaker SdlDesktop::TextRasterizer() const {
+TextRasterizerMaker SdlBackend::TextRasterizer() const {
     return &MakeFreeTypeTextRasterizer;
 }
 
-std::unique_ptr<FormWindow> SdlDesktop::MakeWindow(WindowKind kind, const std::string& title,
+std::unique_ptr<FormWindow> SdlBackend::MakeWindow(WindowKind kind, const std::string& title,
                                                    int width, int height, FormWindow* owner) {
     return std::make_unique<SdlWindow>(*this, kind, title, width, height,
                                        static_cast<SdlWindow*>(owner));
 }
 
-void SdlDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+void SdlBackend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     PresentDueWindows(TimerNow());
     SDL_Event event;
     if (Wait(event, deadline)) {
@@ -171,7 +171,7 @@ void SdlDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
 
 // Sleeps until an event arrives or the deadline or a window's present is due.
 // True when an event was received into event.
-bool SdlDesktop::Wait(SDL_Event& event, std::optional<TimerClock::time_point> wake) {
+bool SdlBackend::Wait(SDL_Event& event, std::optional<TimerClock::time_point> wake) {
     for (const SdlWindow* window : Windows) {
         const auto due = window->PresentDue();
         if (due && (!wake || *due < *wake)) {
@@ -204,7 +204,7 @@ bool SdlDesktop::Wait(SDL_Event& event, std::optional<TimerClock::time_point> wa
 
 // SDL gives mouse positions in the window: the application takes them on the
 // screen.
-void SdlDesktop::Report(const SDL_Event& event) {
+void SdlBackend::Report(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         Events().CloseRequested(nullptr);
@@ -260,7 +260,7 @@ void SdlDesktop::Report(const SDL_Event& event) {
 }
 
 // SDL gives a finger's position as a fraction of the window's size.
-void SdlDesktop::ReportFinger(SdlWindow& window, const SDL_Event& event) {
+void SdlBackend::ReportFinger(SdlWindow& window, const SDL_Event& event) {
     const TPoint corner = window.Position();
     const TPoint screen{corner.X + static_cast<int>(event.tfinger.x * window.Pixels.Width()),
                         corner.Y + static_cast<int>(event.tfinger.y * window.Pixels.Height())};
@@ -279,7 +279,7 @@ void SdlDesktop::ReportFinger(SdlWindow& window, const SDL_Event& event) {
     }
 }
 
-void SdlDesktop::ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event) {
+void SdlBackend::ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event) {
     if (window.FrameChanged()) {
         Events().Resized(window);
     }
@@ -304,13 +304,13 @@ void SdlDesktop::ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& eve
     }
 }
 
-SdlWindow* SdlDesktop::Find(Uint32 id) const {
+SdlWindow* SdlBackend::Find(Uint32 id) const {
     const auto found = std::find_if(Windows.begin(), Windows.end(),
                                     [id](const SdlWindow* window) { return window->Id == id; });
     return found == Windows.end() ? nullptr : *found;
 }
 
-void SdlDesktop::PresentDueWindows(TimerClock::time_point now) {
+void SdlBackend::PresentDueWindows(TimerClock::time_point now) {
     for (SdlWindow* window : Windows) {
         const auto due = window->PresentDue();
         if (due && *due <= now) {

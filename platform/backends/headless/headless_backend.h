@@ -22,12 +22,12 @@
 
 namespace falvik {
 
-class HeadlessDesktop;
+class HeadlessBackend;
 
 // A window of the headless desktop.
 class HeadlessWindow final : public FormWindow {
 public:
-    HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title, int width,
+    HeadlessWindow(HeadlessBackend& desktop, WindowKind kind, const std::string& title, int width,
                    int height, FormWindow* owner);
     ~HeadlessWindow() override;
 
@@ -57,14 +57,14 @@ public:
     void Hide() override { Visible = false; }
 
 private:
-    HeadlessDesktop& Desktop_;
+    HeadlessBackend& Desktop_;
 };
 
-class HeadlessDesktop final : public Backend {
+class HeadlessBackend final : public Backend {
 public:
-    HeadlessDesktop();
+    HeadlessBackend();
     // The timers read the system's clock again.
-    ~HeadlessDesktop() override;
+    ~HeadlessBackend() override;
 
     // The display and its usable area; the frame the desktop puts around a
     // message box (thicknesses: Left, Top, Right, Bottom).

@@ -1,4 +1,4 @@
-#include "platform/backends/web/gamepads.h"
+#include "platform/backends/web/pads.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -10,7 +10,7 @@ extern "C" void falvik_web_wake();
 namespace falvik {
 namespace {
 
-WebDesktop* Listening = nullptr;
+WebBackend* Listening = nullptr;
 
 // clang-format off
 // Reads the connected pads' buttons and left stick at each animation frame,
@@ -105,7 +105,7 @@ EM_JS(void, WatchGamepads, (bool on), {
 
 } // namespace
 
-void ListenToGamepads(WebDesktop* desktop) {
+void ListenToGamepads(WebBackend* desktop) {
     Listening = desktop;
     WatchGamepads(desktop != nullptr);
 }

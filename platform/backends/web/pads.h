@@ -2,7 +2,7 @@
 
 namespace falvik {
 
-class WebDesktop;
+class WebBackend;
 
 // The page's gamepads (the Gamepad API's standard mapping) reported to the
 // desktop's queue as pad events. The browser says when a pad comes and goes
@@ -10,6 +10,6 @@ class WebDesktop;
 // at every animation frame; with none, nothing is polled. A pad without the
 // standard mapping is left alone: which of its buttons is which is unknown.
 // nullptr stops listening.
-void ListenToGamepads(WebDesktop* desktop);
+void ListenToGamepads(WebBackend* desktop);
 
 } // namespace falvik

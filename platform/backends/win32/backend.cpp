@@ -1,6 +1,6 @@
 // The Win32 backend: Windows.
 // Provides: windows painted with SetDIBitsToDevice, the system's key codes
-// and auto-repeat, XInput pads (xinput_pads.cpp), dragging by the system through WM_NCHITTEST, the
+// and auto-repeat, XInput pads (pads.cpp), dragging by the system through WM_NCHITTEST, the
 // application's timers served by a thread timer of the system's (which keeps
 // ticking inside the system's modal loops), text by GDI, the system's
 // message box, the display kept on while the core asks.
@@ -24,7 +24,7 @@ namespace {
 
 // The desktop whose timer the system calls back (a thread timer has no data
 // of its own).
-Win32Desktop* TimerDesktop = nullptr;
+Win32Backend* TimerDesktop = nullptr;
 
 void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
     try {
@@ -38,8 +38,8 @@ void CALLBACK OnSystemTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-std::unique_ptr<Backend> MakeDesktopBackend() {
-    return std::make_unique<Win32Desktop>();
+std::unique_ptr<Backend> MakeBackend() {
+    return std::make_unique<Win32Backend>();
 }
 
 void FailInCallback(std::exception_ptr failure) {
@@ -51,7 +51,7 @@ void FailInCallback(std::exception_ptr failure) {
     }
 }
 
-Win32Desktop::~Win32Desktop() {
+Win32Backend::~Win32Backend() {
     StopSystemTimer();
     if (TimerDesktop == this) {
         TimerDesktop = nullptr;
@@ -60,13 +60,13 @@ Win32Desktop::~Win32Desktop() {
 
 // The executable's manifest makes the game DPI-aware (it counts every length
 // in physical pixels), so the system never stretches its window.
-void Win32Desktop::StartSystem() {
+void Win32Backend::StartSystem() {
     TimerDesktop = this;
     Pads_ = std::make_unique<XInputPads>(Events());
     Pads_->Look();
 }
 
-void Win32Desktop::DevicesChanged() {
+void Win32Backend::DevicesChanged() {
     if (Pads_) {
         Pads_->Look();
     }
@@ -78,20 +78,20 @@ void DevicesChanged() {
     }
 }
 
-void Win32Desktop::SetScreenAwake(bool awake) {
+void Win32Backend::SetScreenAwake(bool awake) {
     SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
 }
 
-TextRasterizerMaker Win32Desktop::TextRasterizer() const {
+TextRasterizerMaker Win32Backend::TextRasterizer() const {
     return &MakeGdiTextRasterizer;
 }
 
-std::unique_ptr<FormWindow> Win32Desktop::MakeWindow(WindowKind /*kind*/, const std::string& title,
+std::unique_ptr<FormWindow> Win32Backend::MakeWindow(WindowKind /*kind*/, const std::string& title,
                                                      int width, int height, FormWindow* /*owner*/) {
     return std::make_unique<Win32Window>(title, width, height, Events());
 }
 
-void Win32Desktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+void Win32Backend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     ArmSystemTimer(deadline);
     MSG message{};
     const BOOL received = GetMessageW(&message, nullptr, 0, 0);
@@ -106,7 +106,7 @@ void Win32Desktop::WaitForEvents(std::optional<TimerClock::time_point> deadline)
     DispatchMessageW(&message);
 }
 
-bool Win32Desktop::ShowSystemMessage(FormWindow* owner, const std::string& title,
+bool Win32Backend::ShowSystemMessage(FormWindow* owner, const std::string& title,
                                      const std::string& text) {
     ArmSystemTimer(NextTimerDeadline());
     MessageBoxW(owner != nullptr ? static_cast<Win32Window*>(owner)->Handle : nullptr,
@@ -115,7 +115,7 @@ bool Win32Desktop::ShowSystemMessage(FormWindow* owner, const std::string& title
 }
 
 // The message box is a dialog of this thread's; OK ends it.
-void Win32Desktop::CloseSystemMessage() {
+void Win32Backend::CloseSystemMessage() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM) -> BOOL {
@@ -128,7 +128,7 @@ void Win32Desktop::CloseSystemMessage() {
         0);
 }
 
-void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline) {
+void Win32Backend::ArmSystemTimer(std::optional<TimerClock::time_point> deadline) {
     if (!deadline) {
         StopSystemTimer();
         return;
@@ -152,13 +152,13 @@ void Win32Desktop::ArmSystemTimer(std::optional<TimerClock::time_point> deadline
 // The application ticks the timers whose time has come, as after any wait,
 // and the system's timer is set afresh for the next deadline (it would
 // otherwise repeat at its old interval).
-void Win32Desktop::SystemTimerDue() {
+void Win32Backend::SystemTimerDue() {
     ArmedDeadline_.reset();
     Events().DeliverDueTimers();
     ArmSystemTimer(NextTimerDeadline());
 }
 
-void Win32Desktop::StopSystemTimer() {
+void Win32Backend::StopSystemTimer() {
     if (SystemTimer_ != 0) {
         KillTimer(nullptr, SystemTimer_);
     }

@@ -1,4 +1,4 @@
-#include "platform/backends/headless/headless_desktop.h"
+#include "platform/backends/headless/headless_backend.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace falvik {
 namespace {
 
 // The desktop whose clock the timers read (a plain function pointer reads it).
-HeadlessDesktop* ClockDesktop = nullptr;
+HeadlessBackend* ClockDesktop = nullptr;
 
 TimerClock::time_point HeadlessNow() {
     return ClockDesktop->Now;
@@ -26,7 +26,7 @@ void CopyPixels(const TBitmap& from, TBitmap& to) {
 
 } // namespace
 
-HeadlessWindow::HeadlessWindow(HeadlessDesktop& desktop, WindowKind kind, const std::string& title,
+HeadlessWindow::HeadlessWindow(HeadlessBackend& desktop, WindowKind kind, const std::string& title,
                                int width, int height, FormWindow* owner)
     : Kind(kind), Title(title), Owner(owner), Desktop_(desktop) {
     Pixels.SetSize(width, height);
@@ -66,37 +66,37 @@ void HeadlessWindow::PresentNow() {
     }
 }
 
-HeadlessDesktop::HeadlessDesktop() = default;
+HeadlessBackend::HeadlessBackend() = default;
 
-HeadlessDesktop::~HeadlessDesktop() {
+HeadlessBackend::~HeadlessBackend() {
     if (ClockDesktop == this) {
         SetTimerNowFunction(&SystemNow);
         ClockDesktop = nullptr;
     }
 }
 
-HeadlessWindow* HeadlessDesktop::FindMessageBox() const {
+HeadlessWindow* HeadlessBackend::FindMessageBox() const {
     const auto found = std::find_if(Windows.begin(), Windows.end(), [](HeadlessWindow* window) {
         return window->Kind == WindowKind::Dialog;
     });
     return found == Windows.end() ? nullptr : *found;
 }
 
-void HeadlessDesktop::StartSystem() {
+void HeadlessBackend::StartSystem() {
     ClockDesktop = this;
     SetTimerNowFunction(&HeadlessNow);
 }
 
-TextRasterizerMaker HeadlessDesktop::TextRasterizer() const {
+TextRasterizerMaker HeadlessBackend::TextRasterizer() const {
     return &MakeFreeTypeTextRasterizer;
 }
 
-std::unique_ptr<FormWindow> HeadlessDesktop::MakeWindow(WindowKind kind, const std::string& title,
+std::unique_ptr<FormWindow> HeadlessBackend::MakeWindow(WindowKind kind, const std::string& title,
                                                         int width, int height, FormWindow* owner) {
     return std::make_unique<HeadlessWindow>(*this, kind, title, width, height, owner);
 }
 
-void HeadlessDesktop::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
+void HeadlessBackend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     for (HeadlessWindow* window : Windows) {
         if (window->Dirty) {
             window->PresentNow();
