@@ -16,8 +16,8 @@ from drivers.devtools import Chromium
 from support.frame import Frame
 from support.page_server import serve_the_page_to, stop_both
 
-# A pad of the standard mapping, connected and disconnected by the test;
-# navigator.getGamepads counts its calls.
+# A pad of the standard mapping (or another, as the test makes it), connected
+# and disconnected by the test; navigator.getGamepads counts its calls.
 SCRIPTED_PAD = """(() => {
     const pad = {index: 0, id: 'scripted pad', mapping: 'standard', connected: true,
                  timestamp: 0, axes: [0, 0, 0, 0],
@@ -35,6 +35,12 @@ SCRIPTED_PAD = """(() => {
         disconnect() { connected = false; announce('gamepaddisconnected'); },
         button(number, down) { pad.buttons[number] = {pressed: down, value: down ? 1 : 0}; },
         axis(number, value) { pad.axes[number] = value; },
+        // Another kind of pad, before it is connected.
+        become(mapping, buttons, axes) {
+            pad.mapping = mapping;
+            pad.buttons = Array.from({length: buttons}, () => ({pressed: false, value: 0}));
+            pad.axes = Array.from({length: axes}, () => 0);
+        },
     };
     // Whether the page listened for pads before or after its first frame.
     const add = window.addEventListener;
@@ -142,6 +148,41 @@ class GamepadTest(unittest.TestCase):
         self.assertTrue(self.shows(
             lambda f: f.filled_cells() == {(c - 1, r + 2) for c, r in start}, 5),
             self.frame().filled_cells())
+
+    def test_a_pad_without_the_standard_mapping_plays_in_the_usual_layout(self):
+        # As Firefox reports many pads: twelve buttons, the d-pad on axes 6/7.
+        browser.navigate(server.url + "?seed=7")
+        self.assertTrue(browser.first_frame_shown())
+        browser.evaluate("scriptedPad.become('', 12, 8); scriptedPad.connect()")
+        self.tap(START)  # no game yet: a new one
+        self.assertTrue(self.shows(lambda f: len(f.filled_cells()) == 4))
+        self.tap(START)  # paused
+        start = self.frame().filled_cells()
+        browser.evaluate("scriptedPad.axis(6, -1)")  # the d-pad's left, held a moment
+        self.assertGreater(self.reads_over_frames(2), 0)
+        browser.evaluate("scriptedPad.axis(6, 0)")
+        self.assertTrue(self.shows(lambda f: f.filled_cells() == {(c - 1, r) for c, r in start}))
+        self.tap(SOUTH)  # turns
+        self.assertTrue(self.shows(
+            lambda f: len(f.filled_cells()) == 4
+            and f.filled_cells() != {(c - 1, r) for c, r in start}))
+        browser.evaluate("scriptedPad.disconnect()")
+        self.assertEqual(self.reads_over_frames(), 0)
+
+    def test_a_pad_that_cannot_be_read_is_said_once_and_the_line_goes(self):
+        browser.navigate(server.url)
+        self.assertTrue(browser.first_frame_shown())
+        notice = "document.getElementById('pad-notice')"
+        self.assertTrue(browser.evaluate(notice + ".hidden"))
+        browser.evaluate("scriptedPad.become('', 2, 0); scriptedPad.connect()")
+        self.assertTrue(browser.wait_until("!%s.hidden" % notice))
+        self.assertEqual(browser.evaluate(notice + ".textContent"),
+                         "Этот геймпад не читается: играйте клавишами или касаниями.")
+        self.assertEqual(self.reads_over_frames(), 0, "a pad it cannot read is read")
+        self.assertTrue(browser.wait_until("%s.hidden" % notice, 10))
+        browser.evaluate("scriptedPad.disconnect(); scriptedPad.connect()")  # again
+        self.assertEqual(self.reads_over_frames(), 0)
+        self.assertTrue(browser.evaluate(notice + ".hidden"), "said twice")
 
 
 if __name__ == "__main__":

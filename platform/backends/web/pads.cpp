@@ -18,8 +18,15 @@ WebBackend* Listening = nullptr;
 // and hands the changes to falvik_web_pad_event as (kind, pad, control,
 // value): kind 0 a button (control in PadButton's order, value 1 or 0), 1 an
 // axis (control in PadAxis's order, value -1..1), 2 the pad's removal.
+//
+// A pad the browser maps to the standard layout is read by it. Any other is
+// read in the layout most pads have: buttons 0 to 3 the face buttons, 4 and 5
+// the shoulders, 8 back and 9 start, axes 0 and 1 the stick, and the d-pad
+// from buttons 12 to 15 where there are that many, else from axes 6 and 7
+// (where such pads report it). A pad with fewer than four buttons cannot be
+// played: the page says so once (#pad-notice), for a few seconds.
 EM_JS(void, WatchGamepads, (bool on), {
-    const pads = Module.falvikPads || (Module.falvikPads = {stop: null});
+    const pads = Module.falvikPads || (Module.falvikPads = {stop: null, said: false});
     if (pads.stop !== null) {
         pads.stop();
         pads.stop = null;
@@ -31,8 +38,19 @@ EM_JS(void, WatchGamepads, (bool on), {
     // west, north, the d-pad's up, down, left, right, the left and right
     // shoulder, start, back.
     const buttons = [0, 1, 2, 3, 12, 13, 14, 15, 4, 5, 9, 8];
-    const seen = new Map(); // by pad index: the buttons and axes last reported
+    const dpad = [4, 5, 6, 7]; // up, down, left, right among the controls above
+    const seen = new Map(); // by pad index: its layout, the buttons and axes last reported
     let frame = 0;
+    // Whether a button is down: on a pad of neither layout's d-pad buttons,
+    // the d-pad's from axes 6 (left, right) and 7 (up, down).
+    function pressed(pad, last, control) {
+        const number = buttons[control];
+        if (last.dpadOnAxes && dpad.includes(control)) {
+            const value = pad.axes[control < 6 ? 7 : 6];
+            return control % 2 === 0 ? value < -0.5 : value > 0.5;
+        }
+        return number < pad.buttons.length && pad.buttons[number].pressed;
+    }
     function poll() {
         frame = 0;
         for (const pad of navigator.getGamepads()) {
@@ -41,7 +59,7 @@ EM_JS(void, WatchGamepads, (bool on), {
                 continue;
             }
             buttons.forEach(function (number, control) {
-                const down = number < pad.buttons.length && pad.buttons[number].pressed;
+                const down = pressed(pad, last, control);
                 if (down !== last.buttons[control]) {
                     last.buttons[control] = down;
                     _falvik_web_pad_event(0, pad.index, control, down ? 1 : 0);
@@ -60,11 +78,15 @@ EM_JS(void, WatchGamepads, (bool on), {
         }
     }
     function connected(event) {
-        if (event.gamepad.mapping !== 'standard') {
+        const pad = event.gamepad;
+        const standard = pad.mapping === 'standard';
+        if (!standard && pad.buttons.length < 4) {
+            unreadable();
             return;
         }
-        seen.set(event.gamepad.index, {buttons: buttons.map(function () { return false; }),
-                                       axes: [0, 0]});
+        seen.set(pad.index, {buttons: buttons.map(function () { return false; }), axes: [0, 0],
+                             dpadOnAxes: !standard && pad.buttons.length < 16 &&
+                                         pad.axes.length >= 8});
         if (frame === 0) {
             frame = requestAnimationFrame(poll);
         }
@@ -77,6 +99,15 @@ EM_JS(void, WatchGamepads, (bool on), {
             cancelAnimationFrame(frame);
             frame = 0;
         }
+    }
+    function unreadable() {
+        const notice = document.getElementById('pad-notice');
+        if (pads.said || !notice) {
+            return;
+        }
+        pads.said = true;
+        notice.hidden = false;
+        setTimeout(function () { notice.hidden = true; }, 6000);
     }
     // Chromium asks its browser process for the pads, and waits, when the
     // first such listener is added: not before the first frame is shown.

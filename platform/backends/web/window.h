@@ -91,7 +91,6 @@ struct PageEvent {
         TouchUp,
         TouchCancelled,
         Blur,
-        Hidden,            // the page was hidden
         UsableAreaChanged, // the part of the page the browser shows, or its ratio of pixels
         PadButton,         // a gamepad's button went down (value 1) or up (0)
         PadAxis,           // a gamepad's stick moved (value -1..1)
