@@ -59,6 +59,7 @@ void TPelgoFRM::FormKeyDown(TKey& Key) {
     }
     Busy = false;
     FormPaint();
+    TellTheScore();
 }
 
 // Commands act once, on key release, whatever the state of the game.
@@ -76,9 +77,11 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
         tmrTimer.SetEnabled(true);
         Application.SaveState(); // the game before is gone
         FormPaint();
+        TellTheGameBegun();
         break;
     case VK_F3:
         tmrTimer.SetEnabled(!tmrTimer.Enabled());
+        TellThePause();
         break;
     case VK_F4:
         if (Speed < MaxSpeed) {
@@ -86,6 +89,7 @@ void TPelgoFRM::FormKeyUp(TKey& Key) {
             ApplySpeed();
         }
         FormPaint();
+        TellTheScore();
         break;
     case VK_F7:
         ChangeScale(std::max(Scale - 0.5, 1.0));
@@ -117,6 +121,7 @@ void TPelgoFRM::tmrTimerTimer() {
     }
     FormPaint();
     Busy = false;
+    TellTheScore();
 }
 
 // 1001 ms at level 0 down to 1 ms at level 10.
@@ -127,8 +132,10 @@ void TPelgoFRM::ApplySpeed() {
 void TPelgoFRM::GameOver() {
     Busy = true;
     tmrTimer.SetEnabled(false);
+    const std::int32_t score = Score; // the game's end clears it
     StopGame();
     Application.SaveState(); // nothing left to keep
+    TellTheGameOver(score);
     Busy = false;
 }
 

@@ -12,6 +12,12 @@ TPelgoFRM::TPelgoFRM() {
     tmrTimer.SetInterval(301);
     tmrTimer.OnTimer = [this] { tmrTimerTimer(); };
     SetIcon(*MakeGameIcon(32));
+    Describe("Игра Falvik");
+    TellLater_.SetEnabled(false);
+    TellLater_.OnTimer = [this] {
+        TellLater_.SetEnabled(false);
+        TellTheScore();
+    };
 }
 
 TPelgoFRM::~TPelgoFRM() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,17 @@ private:
     void ChangeScale(double scale);
 
     bool Loaded_ = false; // a saved game was brought back
+
+    // What a screen reader is told (spoken.cpp).
+    void Tell(const std::string& line);
+    void TellTheGameBegun();
+    void TellTheGameOver(std::int32_t score);
+    void TellThePause(); // or its end
+    void TellTheScore(); // and the speed, if either changed
+    TTimer TellLater_;   // the score told when the second since the last line is up
+    TimerClock::time_point LastTold_{};
+    std::int32_t ToldScore_ = 0;
+    std::uint8_t ToldSpeed_ = 0;
 
     // A well row of empty cells, tile 0 side by side, built with the tiles:
     // a run of empty cells is copied from it in one piece.

@@ -10,6 +10,7 @@ namespace falvik {
 void TPelgoFRM::Hidden() {
     if (Running()) {
         tmrTimer.SetEnabled(false);
+        TellThePause();
     }
 }
 

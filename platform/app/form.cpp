@@ -55,6 +55,14 @@ void TForm::SetIcon(const TBitmap& icon) {
 }
 
 // The application's loop ends when its main form is closed.
+void TForm::Describe(const std::string& name) {
+    Window_->Describe(name);
+}
+
+void TForm::Say(const std::string& line) {
+    Window_->Say(line);
+}
+
 void TForm::Close() {
     Window_->Closed = true;
     Window_->Hide();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/draw/bitmap.h"
@@ -68,6 +69,11 @@ public:
 
     // Closes the window; the last one to close ends the application.
     void Close();
+
+    // For a screen reader (see FormWindow::Describe and Say): the window's
+    // name, and a line said when something in it changes.
+    void Describe(const std::string& name);
+    void Say(const std::string& line);
 
     // Event entry points, called by the application (and by tests). Each one
     // runs the matching handler below.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/base/graphics.h"
 #include "platform/draw/bitmap.h"
 
@@ -61,6 +63,13 @@ public:
     virtual void Hide() = 0;
     // The desktop's own answer to a hit test at a point on the screen.
     virtual int DefaultHitTest(TPoint screen) const;
+
+    // For a screen reader, where the desktop speaks to one (the page): what
+    // the window shows, in words (its name, or a message's text), and a line
+    // said when something in it changes, without breaking into what is being
+    // said. A desktop without one keeps nothing.
+    virtual void Describe(const std::string& /*words*/) {}
+    virtual void Say(const std::string& /*line*/) {}
 
     // The factor the pixels are shown at: 1, or less for a window the core
     // shrank to show it whole (see Shrinks, and placement.h).

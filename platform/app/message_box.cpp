@@ -10,6 +10,7 @@ MessageBoxWindow::MessageBoxWindow(Backend& backend, const std::string& title,
       Button_(DrawMessageBox(Window_->Pixels, text)) {
     Window_->Resize(Window_->Pixels.Width(), Window_->Pixels.Height());
     Window_->Shrinks = backend.TouchScreen();
+    Window_->Describe(text); // read out as it is shown
     ShowCentred(*Window_, owner ? owner->ClientArea() : Window_->DisplayArea());
     Window_->PresentNow();
 }

@@ -117,6 +117,26 @@ class PlayTest(PageTest):
         self.browser.key("F3")
         self.assertTrue(self.shows(lambda f: top_row(f.filled_cells()) == top_row(start) + 2))
 
+    def test_a_screen_reader_hears_the_game_and_reads_its_help(self):
+        self.open_page()
+        said = "document.getElementById('said')"
+        self.assertEqual(self.browser.evaluate(
+            "[document.querySelector('canvas.form').getAttribute('role'),"
+            " document.querySelector('canvas.form').getAttribute('aria-label'),"
+            " %s.getAttribute('aria-live'), %s.textContent]" % (said, said)),
+            ["img", "Игра Falvik", "polite", ""])
+        self.start_game()
+        self.assertTrue(self.browser.wait_until("%s.textContent === 'Новая игра.'" % said))
+        self.browser.key("F3")
+        self.assertTrue(self.browser.wait_until("%s.textContent === 'Пауза.'" % said))
+        self.browser.key("F1")
+        self.assertTrue(self.browser.wait_until("document.querySelector('canvas.message') !== null"))
+        help_words = self.browser.evaluate(
+            "document.querySelector('canvas.message').getAttribute('aria-label')")
+        self.assertEqual(help_words.split("\n")[:2],
+                         ["Стрелка вверх - перевернуть фигуру.",
+                          "Остальные стрелки - перемещение фигуры."])
+
     def test_the_game_keys_keep_the_browser_from_acting_on_them(self):
         self.open_page()
         self.browser.evaluate(

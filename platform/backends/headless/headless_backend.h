@@ -55,6 +55,11 @@ public:
     void Invalidate() override { Dirty = true; }
     void PresentNow() override;
     void Hide() override { Visible = false; }
+    // What a screen reader would be told: the window's words, and each line said.
+    std::string Words;
+    std::vector<std::string> Said;
+    void Describe(const std::string& words) override { Words = words; }
+    void Say(const std::string& line) override { Said.push_back(line); }
 
 private:
     HeadlessBackend& Desktop_;

@@ -39,6 +39,18 @@ EM_JS(void, SizeCanvas, (const char* id, int width, int height), {
 // Where it lies, the factor it is shrunk by (the page scales it), whether it
 // is shown. The page hears of it (an event "falvik-placed" from the canvas),
 // for what it shows beside a window (page/legend.js).
+// A canvas is a picture to a screen reader, named by the words given; a
+// message's lines are its lines.
+EM_JS(void, NameCanvas, (const char* id, const char* words), {
+    const canvas = document.getElementById(UTF8ToString(id));
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', UTF8ToString(words).split(String.fromCharCode(13)).join(String.fromCharCode(10)));
+});
+
+EM_JS(void, SayPolitely, (const char* line), {
+    document.getElementById('said').textContent = UTF8ToString(line);
+});
+
 EM_JS(void, PlaceCanvas, (const char* id, int x, int y, double shrink, bool shown), {
     const canvas = document.getElementById(UTF8ToString(id));
     canvas.style.setProperty('--x', x);
@@ -160,6 +172,14 @@ TRect WebWindow::DisplayArea() const {
     int edges[4];
     ReadUsableArea(edges);
     return Rect(edges[0], edges[1], edges[2], edges[3]);
+}
+
+void WebWindow::Describe(const std::string& words) {
+    NameCanvas(Id.c_str(), words.c_str());
+}
+
+void WebWindow::Say(const std::string& line) {
+    SayPolitely(line.c_str());
 }
 
 void WebWindow::SetIcon(const TBitmap& icon) {

@@ -60,6 +60,10 @@ public:
     void Invalidate() override;
     void PresentNow() override;
     void Hide() override;
+    // The canvas's name for a screen reader, and the page's polite live
+    // region (#said).
+    void Describe(const std::string& words) override;
+    void Say(const std::string& line) override;
 
 protected:
     void ShowShrink() override;
