@@ -203,7 +203,7 @@ void TApplication::UsableAreaChanged() {
         MainForm_->Window().Invalidate();
     }
     if (MessageBoxWindow* box = Modal_.Drawn()) {
-        KeepWhole(box->Window());
+        KeepPlacedOver(box->Window(), MainForm_ ? &MainForm_->Window() : nullptr);
     }
 }
 

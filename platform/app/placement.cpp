@@ -74,6 +74,15 @@ void KeepPlaced(FormWindow& window) {
     }
 }
 
+void KeepPlacedOver(FormWindow& window, const FormWindow* owner) {
+    if (window.Placed && owner != nullptr && owner->Centred) {
+        FitShrunk(window);
+        MoveWhole(window, CentredCorner(window, owner->ClientArea()));
+    } else {
+        KeepWhole(window);
+    }
+}
+
 void ShowMainWindow(FormWindow& window, bool touchScreen) {
     if (touchScreen) {
         window.Centred = true;

@@ -42,5 +42,9 @@ void ShowMainWindow(FormWindow& window, bool touchScreen);
 // kept centred (FormWindow::Centred) is centred in its usable area, any
 // other kept whole.
 void KeepPlaced(FormWindow& window);
+// Places a window shown over another (the message box over the game) again:
+// over one kept centred, centred over it again, as that one is in its area;
+// over any other, or none, kept whole where it is.
+void KeepPlacedOver(FormWindow& window, const FormWindow* owner);
 
 } // namespace falvik

@@ -508,6 +508,49 @@ TEST_F(DesktopMessageTest, OnANarrowTouchScreenTheBoxIsShownShrunkWholeAndItsBut
     }
 }
 
+// When the usable area changes with the box open (the phone turned, the page
+// pinched), the box follows the game's rule: where the game is kept centred
+// (a touch screen) it is centred over the game again; elsewhere it only stays
+// whole, where the player may have put it.
+TEST_F(DesktopMessageTest, WhenTheAreaChangesTheBoxFollowsTheGamesPlacement) {
+    struct Case {
+        const char* Name;
+        bool GameCentred;
+        bool CentredOverTheGame; // else: where it was
+    };
+    const Case cases[] = {
+        {"a game kept centred", true, true},
+        {"a game the player places", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Desktop->UsableArea = Rect(0, 30, 1024, 768);
+        Game->Window().Centred = c.GameCentred;
+        Game->Window().MoveTo({100, 200});
+        TRect before;
+        TRect after;
+        TRect game;
+        ShowMessageWhile([&] {
+            before = Box().ClientArea();
+            Desktop->UsableArea = Rect(0, 0, 700, 900);
+            Desktop->Post([](DesktopEvents& events) { events.UsableAreaChanged(); });
+            Desktop->Post([&](DesktopEvents&) {
+                after = Box().ClientArea();
+                game = Game->Window().ClientArea();
+                Box().Closed = true;
+            });
+        });
+        if (c.CentredOverTheGame) {
+            EXPECT_EQ(after.Left, game.Left + (game.Width() - after.Width()) / 2);
+            EXPECT_EQ(after.Top, game.Top + (game.Height() - after.Height()) / 2);
+            EXPECT_NE(after.Left, before.Left) << "the game did not move: nothing shown";
+        } else {
+            EXPECT_EQ(after.Left, before.Left);
+            EXPECT_EQ(after.Top, before.Top);
+        }
+    }
+}
+
 // With the game dragged partly off the screen, the box centred on it would
 // reach past the usable area: it moves whole into it, the desktop's frame
 // included.
