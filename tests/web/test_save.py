@@ -17,7 +17,7 @@ import shutil
 import tempfile
 import unittest
 
-from drivers.devtools import Chromium
+from drivers.devtools import Chromium, Tab
 from support.frame import Frame
 from support.page_server import PageServer, serve_the_page_to, stop_both
 
@@ -26,7 +26,8 @@ GAME = "?seed=7"
 # the figures after them come from the random generator.
 MOVES = ["ArrowLeft", "ArrowUp"] + ["ArrowDown"] * 22 + ["ArrowRight"] * 3
 MORE = ["ArrowUp"] + ["ArrowDown"] * 40 + ["ArrowLeft"] * 2 + ["ArrowDown"] * 20
-KEY = "falvik-game:/"
+# The page's storage of this tab's game (Module.falvikStore.key).
+KEY = "Module.falvikStore.key"
 
 
 def setUpModule():
@@ -49,16 +50,16 @@ class KeptGameTest(unittest.TestCase):
             browser.first_frame_shown(),
             "no first frame: %s" % browser.evaluate("document.body.innerText"))
 
-    def frame(self):
-        return browser.canvas_rgba("canvas.form")
+    def frame(self, tab=None):
+        return (tab or browser).canvas_rgba("canvas.form")
 
     def assertSameFrame(self, frame, expected, message):
         # A frame is a megabyte: no diff of its bytes on failure.
         self.assertTrue(frame == expected, message)
 
-    def shown(self, width):
+    def shown(self, width, tab=None):
         """Whether the game's canvas is width wide and shows a frame."""
-        return browser.wait_until(
+        return (tab or browser).wait_until(
             "(() => { const c = document.querySelector('canvas.form');"
             " return c.width == %d && c.getContext('2d').getImageData(0, 0, 1, 1).data[3] == 255;"
             " })()" % width)
@@ -68,29 +69,31 @@ class KeptGameTest(unittest.TestCase):
         pixels = [int.from_bytes(rgba[i:i + 3], "big") for i in range(0, len(rgba), 4)]
         return Frame(width, height, pixels).filled_cells()
 
-    def settled_frame(self):
+    def settled_frame(self, tab=None):
         """The frame once every key sent so far has been played: the game is
         made larger and smaller again (F8, F7), which changes the canvas's
         width after those keys, and shows the frame at size 1 again."""
-        browser.key("F8")
-        self.assertTrue(self.shown(304))
-        browser.key("F7")
-        self.assertTrue(self.shown(204))
-        return self.frame()
+        tab = tab or browser
+        tab.key("F8")
+        self.assertTrue(self.shown(304, tab))
+        tab.key("F7")
+        self.assertTrue(self.shown(204, tab))
+        return self.frame(tab)
 
-    def play(self, keys):
+    def play(self, keys, tab=None):
         for key in keys:
-            browser.key(key)
+            (tab or browser).key(key)
 
-    def start_paused(self):
-        """A new game, paused at once, then MOVES: the same game in every run."""
-        browser.key("F2")
-        browser.key("F3")
-        self.play(MOVES)
-        self.assertTrue(browser.wait_until("!Module.falvikAwake.wanted"), "not paused")
+    def start_paused(self, moves=MOVES, tab=None):
+        """A new game, paused at once, then moves: the same game in every run."""
+        tab = tab or browser
+        tab.key("F2")
+        tab.key("F3")
+        self.play(moves, tab)
+        self.assertTrue(tab.wait_until("!Module.falvikAwake.wanted"), "not paused")
 
     def kept(self):
-        return browser.evaluate("localStorage.getItem(%r)" % KEY)
+        return browser.evaluate("localStorage.getItem(%s)" % KEY)
 
     def console_lines(self):
         return [" ".join(str(a.get("value", "")) for a in e["params"]["args"])
@@ -104,7 +107,7 @@ class KeptGameTest(unittest.TestCase):
         try:
             self.assertTrue(browser.wait_until("document.visibilityState == 'hidden'"))
             if playing:
-                self.assertTrue(browser.wait_until("localStorage.getItem(%r) !== %s"
+                self.assertTrue(browser.wait_until("localStorage.getItem(%s) !== %s"
                                                    % (KEY, json.dumps(before))),
                                 "the hidden page did not keep its game")
             browser.send("Page.setWebLifecycleState", state="frozen")
@@ -167,7 +170,7 @@ class KeptGameTest(unittest.TestCase):
         browser.key("F2")
         self.assertIsNotNone(self.kept(), "a new game was not kept")
         self.play(["F4"] * 10)  # speed 10: a figure a millisecond, soon over
-        self.assertTrue(browser.wait_until("localStorage.getItem(%r) === null" % KEY, 20),
+        self.assertTrue(browser.wait_until("localStorage.getItem(%s) === null" % KEY, 20),
                         "the game over left a game kept")
 
     def test_two_copies_of_the_page_on_one_host_keep_a_game_each(self):
@@ -187,6 +190,41 @@ class KeptGameTest(unittest.TestCase):
         self.assertSameFrame(self.frame(), start, "the other copy's game came to this one")
         self.open_page(copies.url + "a/")
         self.assertSameFrame(self.frame(), kept, "the game kept was lost")
+
+    def test_two_tabs_keep_a_game_each_and_a_closed_one_leaves_its_game_to_the_next(self):
+        def open_tab():
+            tab = Tab(browser, server.url + GAME)
+            self.addCleanup(lambda: tab.closed or tab.close())
+            tab.closed = False
+            self.assertTrue(tab.first_frame_shown(), "the new tab shows no frame")
+            return tab
+
+        self.open_page()
+        fresh = self.frame()
+        self.start_paused()
+        game_a = self.settled_frame()
+        b = open_tab()  # in front: the first tab is hidden, and saves its game
+        self.assertTrue(browser.wait_until("document.visibilityState == 'hidden'"))
+        self.assertSameFrame(self.frame(b), fresh, "a new tab took the open tab's game")
+        self.start_paused(MORE, b)
+        game_b = self.settled_frame(b)
+        self.assertFalse(game_b == game_a, "the two games look alike: the test sees nothing")
+
+        first = browser.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+        browser.send("Target.activateTarget", targetId=first)  # the second hidden: it saves
+        self.assertTrue(b.wait_until("document.visibilityState == 'hidden'"))
+        b.in_front()  # thrown away by the browser, and brought back
+        b.navigate(server.url + GAME)
+        self.assertTrue(b.first_frame_shown())
+        self.assertSameFrame(self.frame(b), game_b, "the second tab came back with another game")
+        browser.send("Target.activateTarget", targetId=first)
+        self.open_page()
+        self.assertSameFrame(self.frame(), game_a, "the first tab came back with another game")
+
+        b.close()  # leaves its game to the next tab opened
+        b.closed = True
+        self.assertSameFrame(self.frame(open_tab()), game_b, "the closed tab's game was lost")
+        self.assertSameFrame(self.frame(open_tab()), fresh, "the closed tab's game came back twice")
 
     def test_a_spoiled_record_starts_a_fresh_game_with_one_line(self):
         self.open_page()
@@ -209,7 +247,7 @@ class KeptGameTest(unittest.TestCase):
         for name, text in cases:
             with self.subTest(name):
                 self.end_game()  # else the page would keep its own game as it goes
-                browser.evaluate("localStorage.setItem(%r, %r)" % (KEY, text))
+                browser.evaluate("localStorage.setItem(%s, %r)" % (KEY, text))
                 self.open_page()
                 self.assertSameFrame(self.frame(), start, "not a fresh game")
                 lines = [line for line in self.console_lines() if "kept" in line]

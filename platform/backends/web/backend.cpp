@@ -255,9 +255,9 @@ WebBackend::~WebBackend() {
 }
 
 void WebBackend::StartSystem() {
-    OpenPageStore();
     ListenToThePage(this, true);
     ReportThePageEnd(this);
+    OpenPageStore(); // after the page's end: a tab's game saved before it is left
     Listening_ = true;
 }
 

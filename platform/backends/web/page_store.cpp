@@ -56,11 +56,21 @@ EM_JS(int, ReadSavedState, (std::uint8_t* buffer, int capacity), {
     return size;
 });
 
-// The page's storage under the key of its folder: two copies of the page on
-// one host keep a game each.
+// The page's storage: each tab of the page keeps its own game, under the
+// key of the page's folder and the tab's own name, which the tab's session
+// storage keeps across its reloads, and across the browser throwing the tab
+// away and bringing it back; two copies of the page on one host keep theirs
+// apart by their folders. A tab that closes (or leaves the page) leaves its
+// game under the folder's key alone, for the next tab that opens with no game
+// of its own: the player's game comes back once, in one tab (this is also
+// where a page of an earlier version kept its game). Without session storage
+// the folder's key is the tab's. The store listens for the page's end after
+// the page's life does (page_life.h): the game is saved first, then left.
 EM_JS(void, OpenTheStore, (), {
-    Module.falvikStore = {
-        key: 'falvik-game:' + location.pathname.slice(0, location.pathname.lastIndexOf('/') + 1),
+    const folder = 'falvik-game:' + location.pathname.slice(0, location.pathname.lastIndexOf('/') + 1);
+    const store = Module.falvikStore = {
+        key: folder,
+        left: folder,
         failed: false,
         fail: function (line) {
             if (!this.failed) {
@@ -69,6 +79,39 @@ EM_JS(void, OpenTheStore, (), {
             }
         },
     };
+    try {
+        let tab = sessionStorage.getItem('falvik-tab');
+        if (tab === null) {
+            tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+            sessionStorage.setItem('falvik-tab', tab);
+        }
+        store.key = folder + '#' + tab;
+    } catch (error) {
+        return; // one game for the folder, as the storage allows
+    }
+    function move(from, to) {
+        try {
+            const game = localStorage.getItem(from);
+            if (game !== null) {
+                localStorage.setItem(to, game);
+                localStorage.removeItem(from);
+            }
+        } catch (error) {
+            // the reads and writes of the game say so
+        }
+    }
+    try {
+        if (localStorage.getItem(store.key) === null) {
+            move(store.left, store.key); // a tab with no game: the one left, if any
+        }
+    } catch (error) {
+        // the reads and writes of the game say so
+    }
+    addEventListener('pagehide', function (event) {
+        if (!event.persisted) {
+            move(store.key, store.left);
+        }
+    });
 });
 // clang-format on
 

@@ -109,11 +109,15 @@ class Chromium(Browser):
         self.send("Page.enable")
         self.send("Runtime.enable")
 
-    def send(self, method, **params):
-        """Runs a DevTools command and returns its result."""
+    def send(self, method, session=None, **params):
+        """Runs a DevTools command and returns its result; in another tab's
+        session (see Tab) where one is named."""
         self._next_id += 1
         ident = self._next_id
-        self._socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        message = {"id": ident, "method": method, "params": params}
+        if session is not None:
+            message["sessionId"] = session
+        self._socket.send(json.dumps(message))
         while True:
             message = json.loads(self._socket.recv())
             if message.get("id") == ident:
@@ -216,3 +220,34 @@ class Chromium(Browser):
             except ProcessLookupError:
                 pass
         shutil.rmtree(self._profile, ignore_errors=True)
+
+
+class Tab(Browser):
+    """Another tab of the same Chromium, opened at url in front of the others
+    and driven through the browser's own connection."""
+
+    def __init__(self, chromium, url):
+        self._chromium = chromium
+        self.target = chromium.send("Target.createTarget", url=url)["targetId"]
+        self._session = chromium.send("Target.attachToTarget", targetId=self.target,
+                                      flatten=True)["sessionId"]
+
+    def send(self, method, **params):
+        return self._chromium.send(method, session=self._session, **params)
+
+    evaluate = Chromium.evaluate
+    key_down = Chromium.key_down
+    key_up = Chromium.key_up
+
+    def navigate(self, url):
+        """Loads url in the tab, and waits until the page before it is gone."""
+        self.evaluate("window.pageBefore = true")
+        self.send("Page.navigate", url=url)
+        if not self.wait_until("!window.pageBefore && document.readyState == 'complete'"):
+            raise DevToolsError("the tab did not load " + url)
+
+    def in_front(self):
+        self._chromium.send("Target.activateTarget", targetId=self.target)
+
+    def close(self):
+        self._chromium.send("Target.closeTarget", targetId=self.target)
