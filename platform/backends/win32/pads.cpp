@@ -70,19 +70,23 @@ std::vector<PadChange> PadChangesFromXInput(const XINPUT_GAMEPAD& before,
     return changes;
 }
 
+// XInput stays loaded until the program ends: its first read starts a
+// thread of its own (Wine's does), and unloading the library under that
+// thread crashed the program as it ended.
 XInputPads::XInputPads(DesktopEvents& events) : Events_(events) {
     // The newest first; the oldest is on every system since Vista.
+    HMODULE library = nullptr;
     for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll"}) {
-        Library_ = LoadLibraryW(name);
-        if (Library_ != nullptr) {
+        library = LoadLibraryW(name);
+        if (library != nullptr) {
             break;
         }
     }
-    if (Library_ != nullptr) {
+    if (library != nullptr) {
         // Through void (*)(): FARPROC is any function, which the compiler
         // would otherwise flag as an incompatible cast.
         GetState_ = reinterpret_cast<GetStateFunction>(
-            reinterpret_cast<void (*)()>(GetProcAddress(Library_, "XInputGetState")));
+            reinterpret_cast<void (*)()>(GetProcAddress(library, "XInputGetState")));
     }
     Polling = this;
 }
@@ -93,9 +97,6 @@ XInputPads::~XInputPads() {
     }
     if (Polling == this) {
         Polling = nullptr;
-    }
-    if (Library_ != nullptr) {
-        FreeLibrary(Library_);
     }
 }
 

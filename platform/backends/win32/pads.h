@@ -54,7 +54,6 @@ private:
     void PollWhileConnected();
 
     DesktopEvents& Events_;
-    HMODULE Library_ = nullptr;
     GetStateFunction GetState_ = nullptr;
     std::optional<XINPUT_GAMEPAD> Last_[XUSER_MAX_COUNT]; // empty: not connected
     UINT_PTR Timer_ = 0;
