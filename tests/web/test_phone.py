@@ -136,6 +136,19 @@ class EveryPhoneTest(PhoneTest):
                     check_every_control_fits(self, browser, w, h, ratio)
 
 
+    def test_small_screens_lying_leave_the_game_its_smallest_size(self):
+        # A phone in split screen turned, small phones turned: the controls
+        # share one side, and the game is not shrunk.
+        for width, height, ratio in ((400, 360, 3), (480, 320, 2), (450, 412, 2.625)):
+            with self.subTest("%d x %d" % (width, height)), \
+                    Screen("", width, height, ratio, True):
+                self.open_page()
+                check_every_control_fits(self, browser, width, height, ratio)
+                pixel = max(1, math.floor(ratio)) / ratio
+                left, top, right, bottom = self.box()
+                self.assertGreaterEqual(right - left, 204 * pixel - 1 / 32, "the game shrunk")
+
+
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set
 
 
