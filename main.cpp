@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <exception>
 
 #include "model/well.h"
@@ -22,12 +21,10 @@ int main(int argc, char* argv[]) {
         Application.Initialize(MakeBackend());
         Application.SetTitle("Falvik");
         Application.CreateForm(PelgoFRM);
-        Application.Run();
+        return Application.Run();
     } catch (const std::exception& error) {
         // Only what fails outside the game's control ends up here: no display,
         // no usable font, a window that cannot be made.
-        std::fprintf(stderr, "falvik: %s\n", error.what());
-        return 1;
+        return ReportFailure(error);
     }
-    return 0;
 }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/app/form_window.h"
-#include "platform/app/message_box.h"
 #include "platform/app/placement.h"
 #include "platform/app/saved_state.h"
 #include "platform/base/callback_failure.h"
@@ -60,29 +59,59 @@ bool TApplication::MainFormClosed() const {
     return MainForm_ && MainForm_->Window().Closed;
 }
 
-void TApplication::Run() {
+int TApplication::Run() {
     if (MainForm_) {
-        ProcessMessagesUntil([] { return false; });
+        BackendInUse().RunLoop();
+    }
+    const int status = Ended_.value_or(0);
+    Terminate();
+    return status;
+}
+
+NextTurn TApplication::Turn() {
+    if (!Ended_) {
+        try {
+            RunTurn();
+        } catch (const std::exception& error) {
+            Ended_ = ReportFailure(error);
+        }
+    }
+    if (Ended_) {
+        return {std::nullopt, Ended_};
+    }
+    return {NextTimerDeadline(), std::nullopt};
+}
+
+void TApplication::RunTurn() {
+    // A failure kept by a callback of the system's (a hit test, a timer), or
+    // by the loop while it reported an event.
+    RethrowCallbackFailure();
+    Backend& backend = BackendInUse();
+    Modal_.Turn(backend, Title_, MainForm_ ? &MainForm_->Window() : nullptr);
+    if (Ended_) {
+        return; // by a turn the system's box gave
+    }
+    DeliverDueTimers();
+    // Not from inside the system's box, whose loop still runs on the form.
+    if ((!MainForm_ || MainForm_->Window().Closed) && !Modal_.SystemShowing()) {
+        EndMainForm();
+        Ended_ = 0;
+        return;
+    }
+    FollowScreenAwake(MainForm_->WantsScreenAwake());
+}
+
+void TApplication::EndMainForm() {
+    if (MainForm_) {
         BackendInUse().SaveState({});
         MainForm_->DoDestroy();
         ReportTimerStatisticsIfAsked();
-    }
-    Terminate();
-}
-
-void TApplication::ProcessMessagesUntil(const std::function<bool()>& done) {
-    Backend& backend = BackendInUse();
-    while (!done() && !MainFormClosed()) {
-        FollowScreenAwake(MainForm_ && MainForm_->WantsScreenAwake());
-        backend.WaitForEvents(NextTimerDeadline());
-        // A failure kept by a callback of the system's (a hit test, a timer).
-        RethrowCallbackFailure();
-        DeliverDueTimers();
     }
 }
 
 void TApplication::Terminate() {
     FollowScreenAwake(false);
+    Modal_.Clear(); // its window is the backend's
     MainForm_.reset();
     // Cleared before the backend shuts its system down: should anything end
     // the program in the middle of that, the exit handlers' own Terminate
@@ -90,9 +119,9 @@ void TApplication::Terminate() {
     std::unique_ptr<Backend> backend = std::move(Backend_);
     backend.reset();
     Pressed_.Clear();
-    Modal_.Clear();
     Pointer_.EndDrag();
     Controls_.Clear();
+    Ended_.reset();
 }
 
 void TApplication::FollowScreenAwake(bool wanted) {
@@ -107,18 +136,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::ShowMessage(const std::string& text) {
-    FormWindow* owner = MainForm_ ? &MainForm_->Window() : nullptr;
-    Backend& backend = BackendInUse();
-    ModalBox::Scope modal(Modal_);
+    BackendInUse(); // raises before Initialize: no box could ever open
     Pointer_.EndDrag();
-    if (backend.ShowSystemMessage(owner, Title_, text)) {
-        // A failure in a callback ended the system's own loop.
-        RethrowCallbackFailure();
-    } else {
-        MessageBoxWindow box(backend, Title_, text, owner);
-        modal.Draws(box);
-        ProcessMessagesUntil([&box] { return box.Closed(); });
-    }
+    Modal_.Ask(text);
 }
 
 void TApplication::DeliverDueTimers() {

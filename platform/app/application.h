@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/backend.h"
@@ -16,9 +16,9 @@
 
 namespace falvik {
 
-// The application object: it owns the desktop's backend, the main form and
-// the message loop, and decides what every event does with the game's
-// windows, the same on every desktop. One instance, Application, for the
+// The application object: it owns the desktop's backend and the main form,
+// gives the backend's loop its turns, and decides what every event does with
+// the game's windows, the same on every desktop. One instance, Application, for the
 // whole program.
 //
 // The backend only translates: what its system reports arrives at the entry
@@ -51,14 +51,13 @@ public:
         AdoptMainForm(std::move(form));
     }
 
-    // Runs the message loop until the main form closes, then destroys it and
-    // shuts the desktop down. A form that closed keeps nothing.
-    void Run();
-
-    // Runs the message loop, sleeping between events and timer deadlines,
-    // until done() is true or the main form has closed. A modal window
-    // (the message box) uses it to keep the game going behind it.
-    void ProcessMessagesUntil(const std::function<bool()>& done);
+    // Runs the program until the main form closes: the backend's loop gives
+    // the core its turns (Turn); then destroys the form, shuts the desktop
+    // down and returns the exit status: 0, or 1 after a failure outside the
+    // game's control, said in one line on stderr. A form that closed keeps
+    // nothing. In a browser, whose loop is its own, it does not return: the
+    // browser runs the program, and ends it.
+    int Run();
 
     // Destroys the main form and shuts the desktop down; the destructor
     // calls it too.
@@ -112,7 +111,7 @@ public:
     void Resized(FormWindow& window) override;
     void UsableAreaChanged() override;
     void CloseRequested(FormWindow* window) override;
-    void DeliverDueTimers() override;
+    NextTurn Turn() override;
 
     // Saves the main form's state where the next run of the program finds it
     // (TForm::SaveState), on a desktop that may end the program without the
@@ -122,11 +121,16 @@ public:
 
     // The screen is kept awake while the main form asks it
     // (TForm::WantsScreenAwake), and let sleep again when it
-    // stops asking or the program ends; the loop follows it before each
-    // wait, after what the last event or tick changed.
+    // stops asking or the program ends; each turn follows it, after what the
+    // last event or tick changed.
 
 private:
     void AdoptMainForm(std::unique_ptr<TForm> form);
+    // What a turn does while the program runs; raises what fails.
+    void RunTurn();
+    void DeliverDueTimers();
+    // The program's end once the main form has closed.
+    void EndMainForm();
     // Tells the backend when the screen's wanted state changes.
     void FollowScreenAwake(bool wanted);
     // What a control does now: the open box's rule, or the main form's binding.
@@ -144,6 +148,7 @@ private:
     // The loop's state.
     PressedKeys Pressed_;      // keys whose key-down the main form received
     bool ScreenAwake_ = false; // as the backend was last told
+    std::optional<int> Ended_; // the exit status, once a turn has ended the program
     ModalBox Modal_;
     PlayerControls Controls_{Keys(), [this](Control control) { return Bind(control); }};
     PointerRouting Pointer_{Modal_, Controls_, [this] { return MainForm_.get(); },
@@ -153,10 +158,17 @@ private:
 extern TApplication Application;
 
 // A modal message box with the caption of the application's title and an OK
-// button. Each carriage return in Text starts a new line. It returns when the
-// box is closed (Enter, Space, Esc or a click on OK). While it is open the
-// main form gets no keys, but its timers tick and it repaints. Centred over
-// the main form, and whole in the usable area of its display.
+// button. Each carriage return in Text starts a new line. It returns at once,
+// on every desktop: the box opens at the loop's next turn, before anything
+// else is reported, and stays open until it is closed (Enter, Space or Esc, a
+// click or a finger on OK, a pad's south, east or start button). While it is
+// open the main form gets no keys, but its timers tick and it repaints, and a
+// drag of the main form ends as it opens. Centred over the main form, and
+// whole in the usable area of its display. Where the system's own box runs
+// a loop of its own (Backend::HasSystemMessageBox), that loop runs in the
+// turn and gives the core its turns from the system's timer, with the same
+// meaning. Asked for while another box is open, it opens after that one
+// closes.
 void ShowMessage(const std::string& Text);
 
 } // namespace falvik

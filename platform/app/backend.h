@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ enum class WindowKind { Form, Dialog };
 // A desktop's backend, as the application is handed it: it speaks to the
 // system and translates, and decides nothing about the game's windows. What
 // it receives from the system it reports to the application's entry points
-// (TApplication's "What the backend reports"), from inside WaitForEvents or
+// (TApplication's "What the backend reports"), from its loop (RunLoop) or
 // from a callback of the system's.
 class Backend {
 public:
@@ -48,10 +49,15 @@ public:
     virtual std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title,
                                                    int width, int height, FormWindow* owner) = 0;
 
-    // Sleeps until the system has something to report or the deadline passes
-    // (none: until the system has something), never busy-waiting; reports it;
-    // puts invalidated windows on screen. Returns after at most one event.
-    virtual void WaitForEvents(std::optional<TimerClock::time_point> deadline) = 0;
+    // Runs the program's loop until a turn says the program has ended
+    // (DesktopEvents::Turn): gives the core a turn, puts the invalidated
+    // windows on screen, waits for the system's events or the turn's deadline,
+    // never busy-waiting, reports them, each followed by a turn. A desktop
+    // whose program waits returns once the program has ended (WaitingBackend);
+    // a browser, whose loop is its own, gives it the program and never
+    // returns: its events and one timer set to the next deadline call the
+    // core, and it ends the program itself with the status the turn gives.
+    virtual void RunLoop() = 0;
 
     // Whether the desktop is a touch screen with no windows to arrange (the
     // page on a phone or a tablet, a coarse pointer): the game then fits and
@@ -63,14 +69,15 @@ public:
     // changes, up to the player's choice. A touch screen always does.
     virtual bool ShowsOnlyItsArea() const { return TouchScreen(); }
 
-    // The system's own message box, modal to the owner, where the system has
-    // one that shows any script and keeps the game's timers and paints going
-    // behind it: shows it and returns true once it is closed. False where it
-    // has none: the application then shows its own (DrawMessageBox).
-    virtual bool ShowSystemMessage(FormWindow* /*owner*/, const std::string& /*title*/,
-                                   const std::string& /*text*/) {
-        return false;
-    }
+    // Whether the system has a message box of its own that shows any script
+    // and runs its own loop, keeping the game's timers (its turns, from the
+    // system's timer) and paints going behind it. Where it has none the
+    // application draws its own (DrawMessageBox).
+    virtual bool HasSystemMessageBox() const { return false; }
+    // Shows the system's message box, modal to the owner, and returns once
+    // it is closed; called from a turn, only where the system has one.
+    virtual void ShowSystemMessage(FormWindow* /*owner*/, const std::string& /*title*/,
+                                   const std::string& /*text*/) {}
     // Closes the system's message box that ShowSystemMessage shows, as its OK
     // button does: for a key the core has for it (a pad's button) that the
     // system's box never sees.
@@ -94,6 +101,25 @@ protected:
 
 private:
     DesktopEvents* Events_ = nullptr;
+};
+
+// A desktop's backend whose loop the program runs: it waits for its
+// system's events between the core's turns.
+class WaitingBackend : public Backend {
+public:
+    void RunLoop() override {
+        RunLoopUntil([] { return false; });
+    }
+    // The loop of RunLoop, until done() holds after a turn or the program has
+    // ended: for whoever steps the desktop (a test). A failure while an event
+    // is reported is kept for the next turn, which ends the program with it.
+    void RunLoopUntil(const std::function<bool()>& done);
+
+protected:
+    // Sleeps until the system has something to report or the deadline passes
+    // (none: until the system has something), never busy-waiting; reports it;
+    // puts invalidated windows on screen. Returns after at most one event.
+    virtual void WaitForEvents(std::optional<TimerClock::time_point> deadline) = 0;
 };
 
 // The backend the application was handed (TApplication::Initialize), and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/app/form_window.h"
 #include "platform/app/player_controls.h"
 #include "platform/base/graphics.h"
@@ -9,10 +11,18 @@
 
 namespace falvik {
 
+// When the loop is to give the core its next turn (DesktopEvents::Turn).
+struct NextTurn {
+    // When the next timer is due; none: only after the next event.
+    std::optional<TimerClock::time_point> Deadline;
+    // Once the program has ended: its exit status.
+    std::optional<int> Ended;
+};
+
 // What a backend reports to the core, and all it may: the one door from a
 // backend into the core, handed to it as it starts (Backend::Start). A
-// backend turns its system's events into these calls, from WaitForEvents or
-// from a callback of its system's, and decides nothing: the core runs its
+// backend turns its system's events into these calls, from its loop or from
+// a callback of its system's, and decides nothing: the core runs its
 // rules and the form's handlers behind each (TApplication). Through it a
 // backend cannot make forms, run the loop or show messages.
 class DesktopEvents {
@@ -99,11 +109,17 @@ public:
     // closes as by its OK button.
     virtual void CloseRequested(FormWindow* window) = 0;
 
-    // Ticks the timers that are due and shows what they drew. The loop calls
-    // it after every wait; a backend whose system runs loops of its own (a
-    // system's message box, a window being dragged) calls it from its
-    // system's timer as well.
-    virtual void DeliverDueTimers() = 0;
+    // The loop's turn, after every event the backend reported and whenever
+    // the time the last turn asked for has come: ticks the timers that are
+    // due, opens a message box waiting to open, and says when the core next
+    // needs a turn (NextTurn). Once the main form has closed, the program's
+    // end is run here (its state forgotten, its destroy handler run) and every
+    // turn after says it has ended. A failure outside the game's control, in
+    // this turn or kept from a callback (DeferCallbackFailure), is said in one
+    // line on stderr and ends the program with status 1. A backend whose
+    // system runs loops of its own (a system's message box, a window being
+    // dragged) calls it from its system's timer as well.
+    virtual NextTurn Turn() = 0;
 
 protected:
     ~DesktopEvents() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <utility>
+#include <deque>
+#include <memory>
+#include <string>
 
 #include "platform/app/backend.h"
 #include "platform/app/message_box.h"
@@ -8,46 +10,39 @@
 
 namespace falvik {
 
-// Whether a message box is open, and the one the application draws (none
-// while the system's own is open): while a box is open the main form gets no
-// keys, and the pointer and fingers work the drawn box's button.
+// The message boxes asked for and not closed yet: the one open, drawn by the
+// application or the system's own, and those waiting in line for it to close.
+// While one is open or waiting the main form gets no keys, and the pointer
+// and fingers work the drawn box's button.
 class ModalBox {
 public:
-    bool Open() const { return Open_; }
-    MessageBoxWindow* Drawn() const { return Drawn_; }
+    bool Open() const { return !Texts_.empty(); }
+    // The box the application draws, while it is open.
+    MessageBoxWindow* Drawn() const { return Drawn_.get(); }
+    // Whether the system's own box is showing: its loop runs, ours waits.
+    bool SystemShowing() const { return SystemShowing_; }
 
-    // A box open for the time of a scope; what was open before is open again
-    // when the scope ends, an exception's way out included.
-    class Scope {
-    public:
-        explicit Scope(ModalBox& modal)
-            : Modal_(modal), WasOpen_(std::exchange(modal.Open_, true)), Outer_(modal.Drawn_) {}
-        ~Scope() {
-            Modal_.Open_ = WasOpen_;
-            Modal_.Drawn_ = Outer_;
-        }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+    // Puts a box's text in line; it opens at the loop's next turn once the
+    // boxes before it have closed.
+    void Ask(std::string text) { Texts_.push_back(std::move(text)); }
 
-        // The application draws this box, until the scope ends.
-        void Draws(MessageBoxWindow& box) { Modal_.Drawn_ = &box; }
-
-    private:
-        ModalBox& Modal_;
-        bool WasOpen_;
-        MessageBoxWindow* Outer_;
-    };
+    // The loop's turn: forgets the drawn box once it has closed, and opens
+    // the next in line: drawn over the owner, or the system's own, which
+    // returns when it closes (the turns its loop gives run meanwhile).
+    void Turn(Backend& backend, const std::string& title, FormWindow* owner);
 
     // A key went down while a box is open: the drawn box takes it (not its
     // repeats); for the system's own box, a key that closes a box closes it.
     void KeyDown(TKey key, bool repeat, Backend& backend) const;
 
-    // Forgets every box (the desktop ended).
+    // Forgets every box (the desktop is ending): before the backend that made
+    // the drawn one's window.
     void Clear() { *this = {}; }
 
 private:
-    bool Open_ = false;
-    MessageBoxWindow* Drawn_ = nullptr;
+    std::deque<std::string> Texts_; // the open box's first
+    std::unique_ptr<MessageBoxWindow> Drawn_;
+    bool SystemShowing_ = false;
 };
 
 // While a box is open, a pad's south, east and start buttons close it, as

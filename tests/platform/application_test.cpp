@@ -118,7 +118,7 @@ TEST_F(DesktopTest, TimersTickWhenDueAndTheirDrawingIsShown) {
     timer.SetInterval(250);
     const auto start = Desktop->Now;
     timer.SetEnabled(true);
-    Application.ProcessMessagesUntil([&] { return ticks.size() == 2; });
+    Desktop->RunLoopUntil([&] { return ticks.size() == 2; });
     Deliver();
     EXPECT_EQ(ticks, (std::vector<TimerClock::time_point>{start + 250ms, start + 500ms}));
     EXPECT_EQ(window.Screen.Pixel(1, 1), 0xABCDEFu);
@@ -323,20 +323,17 @@ protected:
     }
 
     // Shows the message; events posted by `meanwhile`, once the box is open
-    // and the game has ticked, are reported while it is. True when the box
-    // closed by them.
+    // and the game has ticked behind it, are reported while it is. True when
+    // the box closed by them.
     bool ShowMessageWhile(const std::function<void()>& meanwhile) {
-        Timer.OnTimer = [this, &meanwhile] {
-            if (++Ticks == 2) {
-                meanwhile();
-            } else if (Ticks == 1000) {
-                Box().Closed = true; // ends the test rather than hanging it
-            }
-        };
-        Ticks = 0;
         ShowMessage(Text);
-        Timer.OnTimer = [this] { ++Ticks; };
-        return Ticks < 1000;
+        Ticks = 0;
+        Desktop->RunLoopUntil([this] { return Ticks == 2; });
+        meanwhile();
+        // A box that does not close ends the test rather than hanging it.
+        Desktop->RunLoopUntil(
+            [this] { return Desktop->FindMessageBox() == nullptr || Ticks >= 1000; });
+        return Desktop->FindMessageBox() == nullptr;
     }
 
     LoggingForm* Game = nullptr;
@@ -548,6 +545,104 @@ TEST_F(DesktopMessageTest, WhenTheAreaChangesTheBoxFollowsTheGamesPlacement) {
             EXPECT_EQ(after.Left, before.Left);
             EXPECT_EQ(after.Top, before.Top);
         }
+    }
+}
+
+// A handler that asks for the box goes on at once; the box opens at the
+// loop's next turn, before the next event, and a drag of the game ends there.
+// A second box asked for while one is open opens once it has closed.
+TEST_F(DesktopMessageTest, TheCallReturnsAtOnceAndTheBoxesOpenInTurn) {
+    Game->Window().MoveTo({100, 200});
+    std::vector<std::string> seen;
+    const auto look = [&](const char* moment) {
+        Desktop->Post([&seen, this, moment](DesktopEvents&) {
+            HeadlessWindow* box = Desktop->FindMessageBox();
+            seen.push_back(std::string(moment) + ": " + (box ? box->Words : "none"));
+        });
+    };
+    Desktop->Post([](DesktopEvents& events) { events.PointerPressed({110, 229}); });
+    Desktop->Post([&seen, this](DesktopEvents&) {
+        ShowMessage("first");
+        ShowMessage("second");
+        seen.push_back(Desktop->FindMessageBox() ? "open in the handler" : "handler done");
+    });
+    look("next event");
+    Desktop->Post([](DesktopEvents& events) { events.PointerMoved({400, 400}); });
+    PressKey(*Desktop, VK_RETURN);
+    look("first closed");
+    PressKey(*Desktop, VK_ESCAPE);
+    look("second closed");
+    Deliver();
+    EXPECT_EQ(seen, (std::vector<std::string>{"handler done", "next event: first",
+                                              "first closed: second", "second closed: none"}));
+    EXPECT_EQ(Game->Window().Position(), (TPoint{100, 200})) << "the drag went on";
+    std::erase(Game->Log, "paint");
+    EXPECT_EQ(Game->Log, std::vector<std::string>{}) << "Esc closed the game, not the box";
+}
+
+// Where the system has a box of its own, its loop runs the desktop's until it
+// closes, in the turn after the call (which has returned): the game ticks
+// behind it and gets no keys, the pad's south closes it as Enter would, and a
+// close asked of the whole program ends it only once the box has closed.
+TEST_F(DesktopMessageTest, TheSystemsOwnBoxOpensInTheTurnAndTheGameGoesOnBehindIt) {
+    Desktop->SystemMessageBox = true;
+    bool returned = false;
+    bool returnedBeforeTheTicks = false;
+    std::optional<std::string> shownAtTheTick;
+    bool closedByTheTest = false;
+    std::optional<bool> shownAtTheEnd;
+    Game->OnDestroy = [&] { shownAtTheEnd = Desktop->SystemMessageShown.has_value(); };
+    Desktop->Post([&](DesktopEvents&) {
+        ShowMessage(Text);
+        returned = true;
+    });
+    // What the player does with the box open, from the game's third tick.
+    Timer.OnTimer = [&] {
+        if (++Ticks == 3) {
+            returnedBeforeTheTicks = returned;
+            shownAtTheTick = Desktop->SystemMessageShown;
+            PressKey(*Desktop, VK_LEFT);
+            Desktop->Post([](DesktopEvents& events) { events.CloseRequested(nullptr); });
+            Desktop->Post(
+                [](DesktopEvents& events) { events.PadButtonChanged(0, PadButton::South, true); });
+        } else if (Ticks == 1000) {
+            closedByTheTest = true; // rather than hanging it
+            Desktop->CloseSystemMessage();
+        }
+    };
+    EXPECT_EQ(Application.Run(), 0);
+    EXPECT_TRUE(returnedBeforeTheTicks);
+    EXPECT_EQ(shownAtTheTick, Text);
+    EXPECT_FALSE(closedByTheTest) << "south did not close it";
+    EXPECT_EQ(shownAtTheEnd, false) << "ended with the box open";
+    std::erase(Game->Log, "paint");
+    EXPECT_EQ(Game->Log, std::vector<std::string>{}) << "a key reached the game";
+    SetUp();
+}
+
+// A failure outside the game's control, in a timer or in a handler of an
+// event, ends the program at the loop's next turn with one line and status 1;
+// what the failure interrupted is not run to its end.
+TEST_F(DesktopTest, AFailureEndsTheProgramWithOneLineAndStatusOne) {
+    for (const bool inATimer : {true, false}) {
+        SCOPED_TRACE(inATimer ? "in a timer" : "in a handler");
+        LoggingForm& form = MainForm();
+        bool destroyed = false;
+        form.OnDestroy = [&destroyed] { destroyed = true; };
+        TTimer timer;
+        timer.SetInterval(10);
+        timer.OnTimer = [] { throw PlatformError("the timer failed"); };
+        timer.SetEnabled(inATimer);
+        if (!inATimer) {
+            Desktop->Post([](DesktopEvents&) { throw PlatformError("the handler failed"); });
+        }
+        testing::internal::CaptureStderr();
+        const int status = Application.Run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  inATimer ? "falvik: the timer failed\n" : "falvik: the handler failed\n");
+        EXPECT_EQ(status, 1);
+        EXPECT_FALSE(destroyed);
+        SetUp();
     }
 }
 

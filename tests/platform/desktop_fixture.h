@@ -90,7 +90,7 @@ protected:
     // more, so that what they drew is on the screen.
     void Deliver() {
         Desktop->Post([](DesktopEvents&) {});
-        Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+        Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
     }
 
     HeadlessBackend* Desktop = nullptr;

@@ -92,7 +92,7 @@ protected:
     Log Deliver() {
         Form->Keys.clear();
         Desktop->Post([](DesktopEvents&) {});
-        Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+        Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
         return Form->Keys;
     }
 
@@ -102,7 +102,7 @@ protected:
         const auto until = Desktop->Now + span;
         for (auto next = NextTimerDeadline(); next && *next <= until; next = NextTimerDeadline()) {
             Desktop->Now = *next;
-            Application.DeliverDueTimers();
+            Application.Turn();
         }
         Desktop->Now = until;
         return Form->Keys;
@@ -205,49 +205,28 @@ TEST_F(PlayerControlsTest, SouthEastAndStartCloseTheHelpBox) {
 
 // A desktop whose message box is the system's own (as on Windows): the box
 // takes no key of the core's, so the core asks the desktop to close it.
-class SystemBoxDesktop final : public Backend {
-public:
-    HeadlessBackend Inner;
-    bool BoxOpen = false;
-
-    void StartSystem() override { Inner.Start(Events()); }
-    TextRasterizerMaker TextRasterizer() const override { return Inner.TextRasterizer(); }
-    std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
-                                           int height, FormWindow* owner) override {
-        return Inner.MakeWindow(kind, title, width, height, owner);
-    }
-    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override {
-        Inner.WaitForEvents(deadline);
-    }
-    bool ShowSystemMessage(FormWindow*, const std::string&, const std::string&) override {
-        BoxOpen = true;
-        Application.ProcessMessagesUntil([this] { return !BoxOpen; });
-        return true;
-    }
-    void CloseSystemMessage() override { BoxOpen = false; }
-};
-
 TEST(SystemBoxPadTest, SouthClosesTheSystemsMessageBoxAndWestDoesNot) {
-    auto owned = std::make_unique<SystemBoxDesktop>();
-    SystemBoxDesktop& desktop = *owned;
+    auto owned = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& desktop = *owned;
+    desktop.SystemMessageBox = true;
     Application.Initialize(std::move(owned));
     KeyLoggingForm* form = nullptr;
     Application.CreateForm(form);
     auto button = [&](PadButton which, bool down) {
-        desktop.Inner.Post([=](DesktopEvents& app) { app.PadButtonChanged(0, which, down); });
+        desktop.Post([=](DesktopEvents& app) { app.PadButtonChanged(0, which, down); });
     };
-    bool openAfterWest = false;
+    std::optional<std::string> shownAfterWest;
     button(PadButton::Back, true);
     button(PadButton::Back, false);
     button(PadButton::West, true);
     button(PadButton::West, false);
-    desktop.Inner.Post([&](DesktopEvents&) { openAfterWest = desktop.BoxOpen; });
+    desktop.Post([&](DesktopEvents&) { shownAfterWest = desktop.SystemMessageShown; });
     button(PadButton::South, true);
     button(PadButton::South, false);
-    desktop.Inner.Post([](DesktopEvents&) {});
-    Application.ProcessMessagesUntil([&] { return !desktop.Inner.HasEvents(); });
-    EXPECT_TRUE(openAfterWest);
-    EXPECT_FALSE(desktop.BoxOpen);
+    desktop.Post([](DesktopEvents&) {});
+    desktop.RunLoopUntil([&] { return !desktop.HasEvents(); });
+    EXPECT_EQ(shownAfterWest, "help");
+    EXPECT_FALSE(desktop.SystemMessageShown);
     EXPECT_EQ(form->Keys, (Log{Down(VK_F1), Up(VK_F1)}));
     Application.Terminate();
 }

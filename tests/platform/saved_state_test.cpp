@@ -83,7 +83,7 @@ TEST_F(SavedStateTest, AHiddenDesktopSavesTheFormAsItAnsweredTheHiding) {
     SavingForm& form = Start({});
     Desktop->Post([](DesktopEvents& events) { events.Hidden(); });
     Desktop->Post([](DesktopEvents&) {});
-    Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+    Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
     EXPECT_EQ(form.AtHiding, (State{1, 2, 3}));
     EXPECT_EQ(Desktop->Saved, (State{1, 2, 3, 0}));
 }

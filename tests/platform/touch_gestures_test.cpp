@@ -72,7 +72,7 @@ protected:
                 Deliver();
                 for (int ms = 0; ms < step.Milliseconds; ms += 5) {
                     Desktop->Now += 5ms;
-                    Application.DeliverDueTimers();
+                    Application.Turn();
                 }
                 break;
             }

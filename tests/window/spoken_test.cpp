@@ -29,7 +29,7 @@ protected:
         const auto until = Desktop().Now + span;
         for (auto next = NextTimerDeadline(); next && *next <= until; next = NextTimerDeadline()) {
             Desktop().Now = *next;
-            Application.DeliverDueTimers();
+            Application.Turn();
         }
         Desktop().Now = until;
     }

@@ -39,7 +39,7 @@ protected:
     void Post(std::function<void(DesktopEvents&)> event) {
         Desktop->Post(std::move(event));
         Desktop->Post([](DesktopEvents&) {});
-        Application.ProcessMessagesUntil([this] { return !Desktop->HasEvents(); });
+        Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
     }
     void Turn(const TRect& area) {
         Desktop->UsableArea = area;

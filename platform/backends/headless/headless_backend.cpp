@@ -96,6 +96,12 @@ std::unique_ptr<FormWindow> HeadlessBackend::MakeWindow(WindowKind kind, const s
     return std::make_unique<HeadlessWindow>(*this, kind, title, width, height, owner);
 }
 
+void HeadlessBackend::ShowSystemMessage(FormWindow* /*owner*/, const std::string& /*title*/,
+                                        const std::string& text) {
+    SystemMessageShown = text;
+    RunLoopUntil([this] { return !SystemMessageShown; });
+}
+
 void HeadlessBackend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
     for (HeadlessWindow* window : Windows) {
         if (window->Dirty) {

@@ -4,17 +4,17 @@
 // new desktop (docs/architecture.md).
 // Provides: windows as pixels in memory (what the "screen" shows is a copy
 // made when they are presented), a display and usable area the test sets,
-// events the test posts, delivered one per wait by the application's loop,
-// a kept state in memory, and a clock the test steps (a wait with nothing to
-// report moves it to the deadline); text as on Linux (fontconfig and
-// FreeType).
-// Lacks: a system that drags windows itself (the core drags them by the
-// pointer events) and a message box of its own (the core draws one).
+// events the test posts, delivered one per wait by its loop, which the test
+// runs or steps (RunLoopUntil), a kept state in memory, and a clock the test steps (a wait with
+// nothing to report moves it to the deadline); text as on Linux (fontconfig and FreeType). Lacks: a
+// system that drags windows itself (the core drags them by the pointer events); a message box of
+// its own unless the test gives it one (SystemMessageBox, as Windows has), else the core draws one.
 // Touches are posted as a touch screen reports them.
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +65,7 @@ private:
     HeadlessBackend& Desktop_;
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public WaitingBackend {
 public:
     HeadlessBackend();
     // The timers read the system's clock again.
@@ -78,6 +78,10 @@ public:
     TRect MessageBoxBorders{};
     // A touch screen with no windows to arrange (as the page on a phone).
     bool IsTouchScreen = false;
+    // A message box of the system's own, whose loop runs the desktop's until
+    // CloseSystemMessage (as Windows' does); the text it shows while open.
+    bool SystemMessageBox = false;
+    std::optional<std::string> SystemMessageShown;
     // Whether the screen is kept awake, as the core last asked; told also to
     // OnScreenAwake, which outlives the desktop.
     bool ScreenAwake = false;
@@ -103,13 +107,13 @@ public:
 
     void StartSystem() override;
     bool TouchScreen() const override { return IsTouchScreen; }
+    bool HasSystemMessageBox() const override { return SystemMessageBox; }
+    void ShowSystemMessage(FormWindow* owner, const std::string& title,
+                           const std::string& text) override;
+    void CloseSystemMessage() override { SystemMessageShown.reset(); }
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
-    // Presents the invalidated windows, then reports one event; with none
-    // posted, moves the clock to the deadline. Raises PlatformError when there
-    // is neither: the test waits for something that cannot come.
-    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
     void SetScreenAwake(bool awake) override {
         ScreenAwake = awake;
         if (OnScreenAwake) {
@@ -118,6 +122,12 @@ public:
     }
     void SaveState(const std::vector<std::uint8_t>& state) override { Saved = state; }
     std::vector<std::uint8_t> LoadState() override { return Saved; }
+
+protected:
+    // Presents the invalidated windows, then reports one event; with none
+    // posted, moves the clock to the deadline. Raises PlatformError when there
+    // is neither: the test waits for something that cannot come.
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
 
 private:
     std::deque<std::function<void(DesktopEvents&)>> Events_;

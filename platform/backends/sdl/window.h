@@ -89,7 +89,7 @@ SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* 
 
 // The SDL2 backend: it starts SDL, makes its windows, and turns SDL's events
 // into the application's entry points.
-class SdlBackend final : public Backend {
+class SdlBackend final : public WaitingBackend {
 public:
     ~SdlBackend() override;
 
@@ -100,9 +100,11 @@ public:
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
-    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
     // SDL holds the screen saver off, or lets it run again.
     void SetScreenAwake(bool awake) override;
+
+protected:
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
 
 private:
     bool Wait(SDL_Event& event, std::optional<TimerClock::time_point> deadline);

@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <exception>
 #include <iterator>
 
 #include "platform/app/desktop_events.h"
@@ -12,21 +13,18 @@
 #include "platform/backends/web/page_life.h"
 #include "platform/backends/web/page_store.h"
 #include "platform/backends/web/window.h"
+#include "platform/base/callback_failure.h"
 #include "platform/time/timer.h"
 
-// The message loop's sleep (event_wait.js): suspends the game's code until
-// falvik_web_wake or the timeout, the browser running meanwhile.
-extern "C" void falvik_web_wait(double milliseconds);
-extern "C" void falvik_web_wake();
+// Asks for the game's next turn in that many milliseconds (negative: none),
+// by the page's one timer (turn_timer.js).
+extern "C" void falvik_web_turn_in(double milliseconds);
 
 namespace falvik {
 namespace {
 
-// The page's handlers run while the game's code sleeps: they queue what they
-// heard and wake it.
-void Queue(void* desktop, const PageEvent& event) {
-    static_cast<WebBackend*>(desktop)->Queued.push_back(event);
-    falvik_web_wake();
+void Deliver(void* desktop, const PageEvent& event) {
+    static_cast<WebBackend*>(desktop)->Deliver(event);
 }
 
 // The page's keys go to the game, and the browser's own meaning of those
@@ -36,13 +34,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* desktop) {
     if (key == 0) {
         return EM_FALSE;
     }
-    Queue(desktop, {type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::KeyDown : PageEvent::KeyUp, key,
-                    event->repeat != 0});
+    Deliver(desktop, {type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::KeyDown : PageEvent::KeyUp, key,
+                      event->repeat != 0});
     return EM_TRUE;
 }
 
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* desktop) {
-    Queue(desktop, {PageEvent::Blur});
+    Deliver(desktop, {PageEvent::Blur});
     return EM_FALSE;
 }
 
@@ -209,6 +207,9 @@ void Report(DesktopEvents& events, const PageEvent& event) {
     case PageEvent::ScreenButton:
         events.ScreenButton(event.Id, event.Change);
         break;
+    case PageEvent::Hidden:
+        events.Hidden();
+        break;
     }
 }
 
@@ -226,7 +227,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_event(int kind, double x, d
     if (Listening != nullptr && kind >= 0 && kind < static_cast<int>(std::size(kinds))) {
         const auto ago = std::chrono::duration_cast<TimerClock::duration>(
             std::chrono::duration<double, std::milli>(age));
-        Queue(Listening, {kinds[kind], 0, false, PointInGamePixels(x, y), id, TimerNow() - ago});
+        Listening->Deliver({kinds[kind], 0, false, PointInGamePixels(x, y), id, TimerNow() - ago});
     }
 }
 
@@ -239,7 +240,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_screen_button(int number, int ch
         PageEvent event{PageEvent::ScreenButton};
         event.Id = number;
         event.Change = changes[change];
-        Queue(Listening, event);
+        Listening->Deliver(event);
     }
 }
 
@@ -279,22 +280,42 @@ void WebBackend::SetScreenAwake(bool awake) {
     SetPageAwake(awake);
 }
 
-// Sleeps until an event is queued or the deadline passes; the windows are
-// presented meanwhile, at the display's refresh.
-void WebBackend::WaitForEvents(std::optional<TimerClock::time_point> deadline) {
-    if (Queued.empty()) {
-        if (!deadline) {
-            falvik_web_wait(-1);
-        } else if (const std::chrono::duration<double, std::milli> left = *deadline - TimerNow();
-                   left.count() > 0) {
-            falvik_web_wait(left.count());
-        }
-    }
-    if (!Queued.empty()) {
-        const PageEvent event = Queued.front();
-        Queued.pop_front();
+// The browser runs the loop: the core's first turn, then back to the browser
+// for good (main never returns), whose events and one timer give the core
+// its turns from then on.
+void WebBackend::RunLoop() {
+    TakeTurn();
+    emscripten_exit_with_live_runtime();
+}
+
+// A failure in the core's handlers cannot unwind into the browser's code: it
+// is kept for the turn that follows, which ends the program with it.
+void WebBackend::Deliver(const PageEvent& event) {
+    try {
         Report(Events(), event);
+    } catch (...) {
+        DeferCallbackFailure(std::current_exception());
     }
+    TakeTurn();
+}
+
+void WebBackend::TakeTurn() {
+    const NextTurn turn = Events().Turn();
+    if (turn.Ended) {
+        falvik_web_turn_in(-1);
+        // The page hears the status (its onExit) as when main returns.
+        emscripten_force_exit(*turn.Ended);
+    }
+    const std::chrono::duration<double, std::milli> left =
+        turn.Deadline ? *turn.Deadline - TimerNow() : TimerClock::duration(-1);
+    falvik_web_turn_in(turn.Deadline ? std::max(0.0, left.count()) : -1);
 }
 
 } // namespace falvik
+
+// The page's timer: the next turn asked for is due (turn_timer.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_turn() {
+    if (falvik::Listening != nullptr) {
+        falvik::Listening->TakeTurn();
+    }
+}

@@ -5,8 +5,6 @@
 
 #include "platform/backends/web/window.h"
 
-extern "C" void falvik_web_wake();
-
 namespace falvik {
 namespace {
 
@@ -143,7 +141,7 @@ void ListenToGamepads(WebBackend* desktop) {
 
 } // namespace falvik
 
-// A pad's change, as WatchGamepads numbers it, queued for the loop.
+// A pad's change, as WatchGamepads numbers it.
 extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_pad_event(int kind, int pad, int control,
                                                           double value) {
     using falvik::PageEvent;
@@ -156,6 +154,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_pad_event(int kind, int pad, int
     event.Pad = pad;
     event.PadControl = control;
     event.PadValue = value;
-    falvik::Listening->Queued.push_back(event);
-    falvik_web_wake();
+    falvik::Listening->Deliver(event);
 }

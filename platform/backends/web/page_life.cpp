@@ -72,7 +72,7 @@ EM_JS(void, HoldTheWakeLock, (bool on), {
 // The page may never run again (ListenToThePageEnd).
 extern "C" EMSCRIPTEN_KEEPALIVE void falvik_web_page_end() {
     if (Reporting != nullptr) {
-        Reporting->Events().Hidden();
+        Reporting->Deliver({PageEvent::Hidden});
     }
 }
 

@@ -16,8 +16,8 @@
 // application's; the page losing the keyboard, and being hidden; the visible
 // area beside the touch controls changing (the window, the browser's bars,
 // the ratio of pixels); whether the screen is a touch screen (a coarse
-// pointer), where the application fits and centres the game; waits until the
-// application's deadline, the browser running meanwhile; the screen kept
+// pointer), where the application fits and centres the game; the core's
+// turns from the page's events and one timer (turn_timer.js); the screen kept
 // awake while the game runs (page_life.h); a game in progress kept when the
 // page may be thrown away, and read back on its next load (page_store.h);
 // gamepads (pads.h). What it lacks: windows of other
@@ -26,7 +26,6 @@
 // canvas over the game).
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ private:
 // events give it) in those game pixels.
 TPoint PointInGamePixels(double clientX, double clientY);
 
-// What the page reported, queued by its event handlers for the loop.
+// What the page reported, as its event handlers hand it to the core.
 struct PageEvent {
     enum Kind {
         KeyDown,
@@ -100,6 +99,7 @@ struct PageEvent {
         PadAxis,           // a gamepad's stick moved (value -1..1)
         PadRemoved,        // a gamepad was disconnected
         ScreenButton,      // one of the page's buttons (Id) changed (Change)
+        Hidden,            // the page was hidden, or may never run again
     } What;
     TKey Key = 0;
     bool Repeat = false;
@@ -113,13 +113,18 @@ struct PageEvent {
 };
 
 // The browser backend: it listens to the page and hands what it hears to the
-// application from its wait, when the game's code runs again.
+// application as it hears it, each followed by the core's turn; the browser
+// runs the loop.
 class WebBackend final : public Backend {
 public:
     // Stops listening to the page.
     ~WebBackend() override;
 
-    std::deque<PageEvent> Queued;
+    // Reports what the page heard, then gives the core its turn.
+    void Deliver(const PageEvent& event);
+    // Gives the core its turn and sets the page's timer for the next; ends
+    // the program once the turn says it has ended.
+    void TakeTurn();
 
     void StartSystem() override;
     bool TouchScreen() const override;
@@ -128,7 +133,7 @@ public:
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
-    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
+    void RunLoop() override;
     // The Screen Wake Lock, where the browser has it (page_life.h).
     void SetScreenAwake(bool awake) override;
     // In the page's storage (page_store.h).

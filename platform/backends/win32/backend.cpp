@@ -106,12 +106,11 @@ void Win32Backend::WaitForEvents(std::optional<TimerClock::time_point> deadline)
     DispatchMessageW(&message);
 }
 
-bool Win32Backend::ShowSystemMessage(FormWindow* owner, const std::string& title,
+void Win32Backend::ShowSystemMessage(FormWindow* owner, const std::string& title,
                                      const std::string& text) {
     ArmSystemTimer(NextTimerDeadline());
     MessageBoxW(owner != nullptr ? static_cast<Win32Window*>(owner)->Handle : nullptr,
                 WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK);
-    return true;
 }
 
 // The message box is a dialog of this thread's; OK ends it.
@@ -149,13 +148,16 @@ void Win32Backend::ArmSystemTimer(std::optional<TimerClock::time_point> deadline
     ArmedDeadline_ = deadline;
 }
 
-// The application ticks the timers whose time has come, as after any wait,
-// and the system's timer is set afresh for the next deadline (it would
-// otherwise repeat at its old interval).
+// The core takes its turn, as after any wait, and the system's timer is set
+// afresh for the next deadline (it would otherwise repeat at its old
+// interval); once the program has ended, the system's loops end too.
 void Win32Backend::SystemTimerDue() {
     ArmedDeadline_.reset();
-    Events().DeliverDueTimers();
-    ArmSystemTimer(NextTimerDeadline());
+    const NextTurn turn = Events().Turn();
+    ArmSystemTimer(turn.Deadline);
+    if (turn.Ended) {
+        PostQuitMessage(*turn.Ended);
+    }
 }
 
 void Win32Backend::StopSystemTimer() {

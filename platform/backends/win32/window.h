@@ -57,10 +57,10 @@ inline Win32Window& Win32WindowOf(TForm& form) {
 inline constexpr wchar_t IconResource[] = L"MAINICON";
 
 // The Win32 backend. The application's timers are served by a thread timer
-// of the system's, set to their next deadline before every wait: it keeps
-// ticking inside the system's own loops (its message box, a window being
-// dragged), which the application's loop does not run.
-class Win32Backend final : public Backend {
+// of the system's, set to the next turn's deadline before every wait: it
+// gives the core its turns inside the system's own loops (its message box, a
+// window being dragged), which the backend's loop does not run.
+class Win32Backend final : public WaitingBackend {
 public:
     ~Win32Backend() override;
 
@@ -68,10 +68,10 @@ public:
     TextRasterizerMaker TextRasterizer() const override;
     std::unique_ptr<FormWindow> MakeWindow(WindowKind kind, const std::string& title, int width,
                                            int height, FormWindow* owner) override;
-    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
     // The system's message box: it shows any script, and its loop dispatches
     // the system's timer and the game's paints, so the game goes on behind it.
-    bool ShowSystemMessage(FormWindow* owner, const std::string& title,
+    bool HasSystemMessageBox() const override { return true; }
+    void ShowSystemMessage(FormWindow* owner, const std::string& title,
                            const std::string& text) override;
     void CloseSystemMessage() override;
     // The system keeps the display on, or lets it sleep again.
@@ -85,6 +85,9 @@ public:
     void SystemTimerDue();
     // The system's devices changed: a pad may have been plugged in.
     void DevicesChanged();
+
+protected:
+    void WaitForEvents(std::optional<TimerClock::time_point> deadline) override;
 
 private:
     std::unique_ptr<XInputPads> Pads_;

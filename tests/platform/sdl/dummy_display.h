@@ -52,9 +52,14 @@ inline void PushWindowEvent(SDL_WindowEventID what, Uint32 windowId) {
     PushEvent(event);
 }
 
-// Runs the application's loop until every event pushed so far is handled.
+// The SDL desktop's loop, which a test steps.
+inline WaitingBackend& Loop() {
+    return static_cast<WaitingBackend&>(Application.BackendInUse());
+}
+
+// Runs the desktop's loop until every event pushed so far is handled.
 inline void ProcessPendingEvents() {
-    Application.ProcessMessagesUntil([] {
+    Loop().RunLoopUntil([] {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
     });
 }

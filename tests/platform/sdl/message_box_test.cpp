@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,44 +53,45 @@ protected:
         GameId = SdlWindowOf(*Game).Id;
     }
 
-    // The only window besides the game's, made after it.
-    Box FindBox() const {
+    // The only window besides the game's, made after it: the open box.
+    std::optional<Box> OpenBox() const {
         for (Uint32 id = GameId + 1; id < GameId + 10; ++id) {
             if (SDL_Window* window = SDL_GetWindowFromID(id)) {
                 TBitmap layout;
-                return {window, id, DrawMessageBox(layout, Text)};
+                return Box{window, id, DrawMessageBox(layout, Text)};
             }
+        }
+        return std::nullopt;
+    }
+    Box FindBox() const {
+        if (const auto box = OpenBox()) {
+            return *box;
         }
         ADD_FAILURE() << "no message box window";
         return {};
     }
 
-    // Shows the message and drives it from the game's ticks, which go on while
-    // it is open: at the second tick keepOpen pushes events that must leave the
-    // box open; once those are handled, close pushes events that must close it.
-    // True when the closing events were pushed, that is, the others did not
-    // close the box.
+    // Shows the message and drives it while the game ticks behind it: once it
+    // has ticked twice, keepOpen pushes events that must leave the box open;
+    // once those are handled, close pushes events that must close it. True
+    // when the box was open until the closing events.
     bool ShowMessageDriven(const std::function<void(const Box&)>& keepOpen,
                            const std::function<void(const Box&)>& close) {
         int ticks = 0;
-        bool closeSent = false;
-        Game->Timer.OnTimer = [&] {
-            ++ticks;
-            const bool queueEmpty =
-                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
-            if (ticks == 2) {
-                keepOpen(FindBox());
-            } else if (ticks > 2 && queueEmpty && !closeSent) {
-                close(FindBox());
-                closeSent = true;
-            } else if (ticks == 5000) {
-                PushEvent(SDL_Event{SDL_QUIT}); // ends the test rather than hanging it
-            }
-        };
+        Game->Timer.OnTimer = [&ticks] { ++ticks; };
         ShowMessage(Text);
+        Loop().RunLoopUntil([&ticks] { return ticks >= 2; });
+        keepOpen(FindBox());
+        ProcessPendingEvents();
+        const bool keptOpen = OpenBox().has_value();
+        if (keptOpen) {
+            close(FindBox());
+            // A box that does not close ends the test rather than hanging it.
+            Loop().RunLoopUntil([&] { return !OpenBox() || ticks >= 5000; });
+            EXPECT_FALSE(OpenBox()) << "the box did not close";
+        }
         Game->Timer.OnTimer = nullptr;
-        EXPECT_LT(ticks, 5000) << "the box did not close";
-        return closeSent;
+        return keptOpen;
     }
 
     GameForm* Game = nullptr;
