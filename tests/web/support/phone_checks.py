@@ -16,6 +16,20 @@ PHONES = [(280, 653, 3), (320, 568, 2), (360, 640, 3), (360, 800, 3), (375, 667,
           (390, 844, 3), (412, 915, 2.625), (430, 932, 3), (768, 1024, 2),
           (820, 1180, 2), (1024, 1366, 2)]
 
+# Small screens: a phone in split screen, or a small one, turned; phones with
+# their text and page zoomed to 130 % and 200 % (a smaller CSS viewport at a
+# higher ratio): 180 x 320 and 320 x 180 are a 360 x 640 phone at 200 %,
+# 195 x 422 and 649 x 300 a 390 x 844 one at 200 % and 130 %. With each, the
+# least the game gets of its smallest size: all of it where the screen holds
+# it, else all the width or the height there is (320 x 180, 195 x 422), and
+# on 180 x 320 what the controls leave at their smallest in three rows.
+SMALL = [(180, 320, 6, 0.69), (320, 180, 6, 180 / 282), (195, 422, 6, 195 / 204),
+         (400, 360, 3, 1), (480, 320, 2, 1), (450, 412, 2.625, 1), (649, 300, 3.9, 1)]
+
+# The least size of a control, CSS pixels: 44 as on every phone, 36 where
+# even that would leave the game less than its smallest size.
+THUMB, SMALLEST_CONTROL = 44, 36
+
 
 def inside(inner, outer):
     return (inner[0] >= outer[0] and inner[1] >= outer[1]
@@ -42,10 +56,10 @@ def buttons(browser):
         " [r.left, r.top, r.right, r.bottom]]; })")
 
 
-def check_every_control_fits(test, browser, width, height, ratio):
+def check_every_control_fits(test, browser, width, height, ratio, least=THUMB):
     """On a touch screen of width x height CSS pixels and this device-pixel
     ratio, the page just opened: every control whole on the screen with its
-    label inside its border, at least 44 x 44, the page never scrolling
+    label inside its border, at least least x least, the page never scrolling
     sideways, the game whole and clear of them; wherever its smallest size
     fits, the game in whole screen pixels and as large as fits."""
     labels = browser.evaluate(
@@ -59,8 +73,8 @@ def check_every_control_fits(test, browser, width, height, ratio):
     game = box(browser)
     for _, label, place in buttons(browser):
         test.assertTrue(inside(place, (0, 0, width, height)), (label, place))
-        test.assertGreaterEqual(place[2] - place[0], 44, label)
-        test.assertGreaterEqual(place[3] - place[1], 44, label)
+        test.assertGreaterEqual(place[2] - place[0], least, label)
+        test.assertGreaterEqual(place[3] - place[1], least, label)
         test.assertFalse(overlap(game, place), label)
     area = box(browser, "#usable-area")
     test.assertTrue(inside(game, area), (game, area))
@@ -75,3 +89,4 @@ def check_every_control_fits(test, browser, width, height, ratio):
             (game[2] - game[0]) + 100 * pixel <= area[2] - area[0]
             and (game[3] - game[1]) + 140 * pixel <= area[3] - area[1],
             "the game could be larger: %s in %s" % (game, area))
+
