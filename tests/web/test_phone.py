@@ -20,7 +20,8 @@ from PIL import Image, ImageChops
 
 from support import phone_test
 from support.phone_checks import (COMMANDS, PAD, PHONES, SMALL, SMALLEST_CONTROL,
-                                  check_every_control_fits, inside, overlap)
+                                  check_every_control_fits, check_the_help_fits, inside,
+                                  overlap)
 from support.phone_test import (BACKGROUND, DESKTOP, FOLDED, FOLDED_LYING, PHONE, PHONE_LYING,
                                 TABLET, PhoneTest, Screen)
 
@@ -135,6 +136,8 @@ class EveryPhoneTest(PhoneTest):
                 with self.subTest("%d x %d" % (w, h)), Screen("", w, h, ratio, True):
                     self.open_page()
                     check_every_control_fits(self, browser, w, h, ratio)
+                    self.open_help()
+                    check_the_help_fits(self, browser, w, h, ratio)
 
     def test_small_and_zoomed_screens_leave_the_game_the_most_room(self):
         # The controls share one side, shrink if they must, and the game gets
@@ -149,6 +152,8 @@ class EveryPhoneTest(PhoneTest):
                 left, top, right, bottom = self.box()
                 self.assertGreaterEqual(right - left, least * 204 * pixel - 1 / 32,
                                         "the game shrunk")
+                self.open_help()
+                check_the_help_fits(self, browser, width, height, ratio)
 
 
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set

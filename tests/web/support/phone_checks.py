@@ -90,3 +90,42 @@ def check_every_control_fits(test, browser, width, height, ratio, least=THUMB):
             and (game[3] - game[1]) + 140 * pixel <= area[3] - area[1],
             "the game could be larger: %s in %s" % (game, area))
 
+
+def check_the_help_fits(test, browser, width, height, ratio):
+    """The same screen with the help open: the help whole on it, its letters
+    (12 game pixels) at least 9 CSS pixels high unless it is as large as the
+    screen lets it be, and over the controls only where beside them they
+    would be smaller; the legend of the fingers whole on the screen, nothing
+    of it cut (scrolled where it fits nowhere), its letters at least 9 CSS pixels, over neither the help, the
+    game nor a control that is shown."""
+    pixel = max(1, math.floor(ratio)) / ratio
+    screen = (0, 0, width, height)
+    help, game, area = box(browser, "canvas.message"), box(browser), box(browser, "#usable-area")
+    size = browser.evaluate("(c => [c.width, c.height])(document.querySelector('canvas.message'))")
+    test.assertTrue(inside(help, screen), help)
+    letters = 12 * (help[2] - help[0]) / size[0]
+    if letters < 9 - 1e-6:
+        test.assertTrue(help[2] - help[0] >= width - 2 * pixel or help[3] - help[1] >= height - 2 * pixel,
+                        "the help shrunk to letters of %.1f px: %s" % (letters, help))
+    controls = buttons(browser)
+    if any(overlap(help, place) for _, _, place in controls):
+        beside = min((area[2] - area[0]) / size[0], (area[3] - area[1]) / size[1]) / pixel
+        test.assertLess(min(1, beside), min(1, 9 / (12 * pixel)),
+                        "the help over the controls where it was readable beside them")
+    legend = box(browser, "#legend")
+    test.assertTrue(inside(legend, screen), legend)
+    # All of it shown, or, where it fits nowhere, scrolled by a finger.
+    test.assertTrue(browser.evaluate(
+        "(l => l.scrollWidth <= l.clientWidth && (l.scrollHeight <= l.clientHeight"
+        " || getComputedStyle(l).overflowY == 'auto'"
+        " && getComputedStyle(l).pointerEvents == 'auto'))"
+        "(document.getElementById('legend'))"), "the legend is cut")
+    test.assertGreaterEqual(browser.evaluate(
+        "parseFloat(getComputedStyle(document.getElementById('legend')).fontSize)"), 9)
+    test.assertFalse(overlap(legend, help), (legend, help))
+    test.assertFalse(overlap(legend, game), (legend, game))
+    shown = browser.evaluate(
+        "[...document.querySelectorAll('#touch button')].filter(b => b.offsetParent)"
+        ".map(b => getComputedStyle(b).visibility == 'visible')")
+    for (_, label, place), seen in zip(controls, shown):
+        test.assertFalse(seen and overlap(legend, place), "the legend over %s" % label)
