@@ -17,7 +17,7 @@ add_custom_command(TARGET falvik POST_BUILD
             ${page}/falvik.wasm
     COMMENT "Stamping the game's script and WebAssembly with their build")
 
-set(inlined_sources page.css pixels.js touch.js legend.js page.js)
+set(inlined_sources page.css pixels.js touch.js layout.js legend.js page.js)
 list(TRANSFORM inlined_sources PREPEND ${page_dir}/)
 add_custom_command(OUTPUT ${page}/index.html
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${page_dir}/index.html -DDIRECTORY=${page_dir}

@@ -19,7 +19,9 @@ import unittest
 from PIL import Image, ImageChops
 
 from support import phone_test
-from support.phone_checks import COMMANDS, PAD, PHONES, check_every_control_fits, inside, overlap
+from support.phone_checks import (COMMANDS, PAD, PHONES, SMALL, SMALLEST_CONTROL,
+                                  check_every_control_fits, check_the_help_fits, inside,
+                                  overlap)
 from support.phone_test import (BACKGROUND, DESKTOP, FOLDED, FOLDED_LYING, PHONE, PHONE_LYING,
                                 TABLET, PhoneTest, Screen)
 
@@ -134,19 +136,24 @@ class EveryPhoneTest(PhoneTest):
                 with self.subTest("%d x %d" % (w, h)), Screen("", w, h, ratio, True):
                     self.open_page()
                     check_every_control_fits(self, browser, w, h, ratio)
+                    self.open_help()
+                    check_the_help_fits(self, browser, w, h, ratio)
 
-
-    def test_small_screens_lying_leave_the_game_its_smallest_size(self):
-        # A phone in split screen turned, small phones turned: the controls
-        # share one side, and the game is not shrunk.
-        for width, height, ratio in ((400, 360, 3), (480, 320, 2), (450, 412, 2.625)):
-            with self.subTest("%d x %d" % (width, height)), \
+    def test_small_and_zoomed_screens_leave_the_game_the_most_room(self):
+        # The controls share one side, shrink if they must, and the game gets
+        # as much of its smallest size as there is room for.
+        for width, height, ratio, least in SMALL:
+            with self.subTest("%d x %d at %s" % (width, height, ratio)), \
                     Screen("", width, height, ratio, True):
                 self.open_page()
-                check_every_control_fits(self, browser, width, height, ratio)
+                check_every_control_fits(self, browser, width, height, ratio,
+                                         least=SMALLEST_CONTROL)
                 pixel = max(1, math.floor(ratio)) / ratio
                 left, top, right, bottom = self.box()
-                self.assertGreaterEqual(right - left, 204 * pixel - 1 / 32, "the game shrunk")
+                self.assertGreaterEqual(right - left, least * 204 * pixel - 1 / 32,
+                                        "the game shrunk")
+                self.open_help()
+                check_the_help_fits(self, browser, width, height, ratio)
 
 
 SHOTS = os.environ.get("FALVIK_SHOTS")  # a folder to keep the screenshots in, if set

@@ -1,7 +1,8 @@
 """Fingers on the page on a phone, in headless Chromium: a tap turns the
 figure and swipes move and drop it, the touch pad's buttons repeat while held,
 a finger slid off a command cancels it, no touch on the controls ends a game,
-and the browser takes no gesture from the page; the keypad's arrows play as
+under forced colours only the keyboard marks a command, and the browser takes
+no gesture from the page; the keypad's arrows play as
 on the desktop. The phone is emulated through DevTools (support/phone_test.py).
 
 Environment (set by CTest): FALVIK_WEB_PAGE, the page's folder;
@@ -117,6 +118,27 @@ class TouchTest(PhoneTest):
         self.assertFalse(self.shows(lambda: browser.evaluate(
             "document.querySelector('canvas.form') === null"
             " || !document.getElementById('notice').hidden"), 0.5), "the game was closed")
+
+    def test_under_forced_colours_only_the_keyboard_marks_a_command(self):
+        # The system's colours (a high-contrast theme): a tapped command looks
+        # as it did, while a keyboard's Tab shows where it is, by a ring.
+        browser.send("Emulation.setEmulatedMedia",
+                     features=[{"name": "forced-colors", "value": "active"}])
+        self.addCleanup(browser.send, "Emulation.setEmulatedMedia", features=[])
+        self.assertTrue(browser.evaluate("matchMedia('(forced-colors: active)').matches"))
+        button = "document.querySelector('#commands [aria-label=\"Пауза\"]')"
+        look = ("(s => [s.borderColor, s.outlineStyle, s.backgroundColor, s.color])"
+                "(getComputedStyle(%s))" % button)
+        untouched = browser.evaluate(look)
+        self.tap_button("Пауза")
+        # The finger leaves the button hovered, as a phone's browser does.
+        self.assertTrue(browser.wait_until(button + ".matches(':hover')"))
+        self.assertEqual(browser.evaluate(look), untouched)
+        browser.key("Tab")
+        self.assertTrue(browser.wait_until(
+            "document.activeElement.matches('#touch button:focus-visible')"))
+        self.assertNotEqual(browser.evaluate(
+            "getComputedStyle(document.activeElement).outlineStyle"), "none")
 
     def test_the_browser_takes_no_gesture_from_the_page(self):
         self.start_paused()

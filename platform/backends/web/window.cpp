@@ -75,8 +75,11 @@ EM_JS(void, PutPixels, (const char* id, const void* rgba, int width, int height)
     });
 });
 
-// The area the game may use and a point of the page, in game pixels.
-EM_JS(void, ReadUsableArea, (int* edges), { HEAP32.set(falvikPixels.usableArea(), edges >> 2); });
+// The area a window (its canvas's id) may use and a point of the page, in
+// game pixels.
+EM_JS(void, ReadUsableArea, (const char* id, int* edges), {
+    HEAP32.set(falvikPixels.usableArea(UTF8ToString(id)), edges >> 2);
+});
 EM_JS(int, PagePoint, (double css), { return falvikPixels.point(css); });
 
 // The page's icon: the picture drawn into a canvas and handed over as a PNG,
@@ -170,7 +173,7 @@ void WebWindow::ShowShrink() {
 // (page/pixels.js). The page has no display beyond it.
 TRect WebWindow::DisplayArea() const {
     int edges[4];
-    ReadUsableArea(edges);
+    ReadUsableArea(Id.c_str(), edges);
     return Rect(edges[0], edges[1], edges[2], edges[3]);
 }
 

@@ -51,8 +51,9 @@ public:
     void Show(TPoint corner) override;
     void MoveTo(TPoint corner) override;
     TPoint Position() const override { return Position_; }
-    // The page's area for the game's windows (beside the touch controls) is
-    // the game's whole display.
+    // The page's area for the game's windows (beside the touch controls, or
+    // over them for a message that would not be read there: page/pixels.js)
+    // is the game's whole display.
     TRect DisplayArea() const override;
     TRect UsableArea() const override { return DisplayArea(); }
     void SetIcon(const TBitmap& icon) override;

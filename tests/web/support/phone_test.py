@@ -75,6 +75,13 @@ class PhoneTest(unittest.TestCase):
             "no first frame: %s" % browser.evaluate("document.body.innerText"),
         )
 
+    def open_help(self):
+        """F1, and the help and its legend of the fingers shown."""
+        browser.key("F1")
+        self.assertTrue(browser.wait_until(
+            "document.querySelector('canvas.message:not([hidden])') !== null"
+            " && document.getElementById('legend').getClientRects().length > 0"))
+
     def box(self, selector="canvas.form"):
         return box(browser, selector)
 

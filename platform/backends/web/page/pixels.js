@@ -45,6 +45,21 @@ window.falvikPixels = (function () {
         visualViewport.addEventListener('scroll', areaChanged);
     }
 
+    // The part of the page the browser shows (a pinch shows less), in CSS
+    // pixels from the page's top-left corner: [left, top, right, bottom].
+    function shown() {
+        const seen = window.visualViewport;
+        return seen ? [seen.offsetLeft, seen.offsetTop,
+                       seen.offsetLeft + seen.width, seen.offsetTop + seen.height]
+                    : [0, 0, innerWidth, innerHeight];
+    }
+
+    // The least factor a message is shrunk by: its letters, 9 points (12
+    // game pixels), at least 9 CSS pixels high where they are at all.
+    function readable() {
+        return Math.min(1, 9 / (12 * cssPerGamePixel));
+    }
+
     // CSS pixels in game pixels, rounded by round unless they are whole but
     // for the error of the division.
     function inGamePixels(css, round) {
@@ -54,21 +69,28 @@ window.falvikPixels = (function () {
     }
 
     return {
-        // The area the game's windows may use, whole game pixels inside
-        // #usable-area and the part of the page the browser shows:
-        // [left, top, right, bottom] from the page's top-left corner.
-        usableArea: function () {
+        // The area a window may use (its canvas's id), in whole game pixels
+        // from the page's top-left corner: [left, top, right, bottom]. The
+        // part of #usable-area the browser shows; for a message (the help),
+        // all the browser shows, over the touch controls (which do nothing
+        // while it is open), where beside them it would be shrunk below
+        // readable letters (of 12 game pixels, see readable).
+        usableArea: function (canvasId) {
+            const all = shown();
             const box = document.getElementById('usable-area').getBoundingClientRect();
-            let [left, top, right, bottom] = [box.left, box.top, box.right, box.bottom];
-            const seen = window.visualViewport;
-            if (seen) {
-                left = Math.max(left, seen.offsetLeft);
-                top = Math.max(top, seen.offsetTop);
-                right = Math.max(left, Math.min(right, seen.offsetLeft + seen.width));
-                bottom = Math.max(top, Math.min(bottom, seen.offsetTop + seen.height));
+            let area = [Math.max(box.left, all[0]), Math.max(box.top, all[1])];
+            area.push(Math.max(area[0], Math.min(box.right, all[2])),
+                      Math.max(area[1], Math.min(box.bottom, all[3])));
+            const canvas = canvasId && document.getElementById(canvasId);
+            if (canvas && canvas.classList.contains('message')) {
+                const fits = Math.min((area[2] - area[0]) / canvas.width,
+                                      (area[3] - area[1]) / canvas.height) / cssPerGamePixel;
+                if (fits < readable()) {
+                    area = all;
+                }
             }
-            return [inGamePixels(left, Math.ceil), inGamePixels(top, Math.ceil),
-                    inGamePixels(right, Math.floor), inGamePixels(bottom, Math.floor)];
+            return [inGamePixels(area[0], Math.ceil), inGamePixels(area[1], Math.ceil),
+                    inGamePixels(area[2], Math.floor), inGamePixels(area[3], Math.floor)];
         },
         // Calls watcher whenever the area may have changed; returns what
         // stops it.
@@ -76,6 +98,8 @@ window.falvikPixels = (function () {
             watchers.add(watcher);
             return function () { watchers.delete(watcher); };
         },
+        // The part of the page the browser shows, in CSS pixels.
+        shown: shown,
         // A point of the page, in CSS pixels from its top-left corner, in
         // game pixels.
         point: function (css) {
