@@ -9,8 +9,8 @@ HeldControls::HeldControls(KeyPath keys) : Keys_(std::move(keys)) {}
 
 HeldControls::~HeldControls() = default;
 
-// The state is settled before the key is sent: a key's handler may run the
-// message loop (the help box), which reports more of the controls here.
+// The state is settled before the key is sent: the key's handler finds the
+// controls as they are.
 void HeldControls::Press(int device, Control control, Binding binding) {
     const Holder holder{control, device};
     if (binding.Key == 0 || Holding_.count(holder) != 0) {

@@ -21,7 +21,7 @@ struct IntervalStatistics {
 // Enabling it, or changing its interval while it is enabled, starts the
 // count-down afresh; setting the interval it already has leaves the count-down
 // alone. A late tick is delivered once, never queued twice. Ticks are handed
-// out by the application's message loop through FireDueTimers.
+// out by the application's turns through FireDueTimers.
 class TTimer {
 public:
     TTimer();
@@ -70,7 +70,7 @@ std::map<unsigned, IntervalStatistics> TimerStatistics();
 using NowFunction = TimerClock::time_point (*)();
 void SetTimerNowFunction(NowFunction now);
 
-// The time on that clock: the message loop measures its waits with it.
+// The time on that clock: the loop measures its waits with it.
 TimerClock::time_point TimerNow();
 
 } // namespace falvik

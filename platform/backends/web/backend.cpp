@@ -17,8 +17,9 @@
 #include "platform/time/timer.h"
 
 // Asks for the game's next turn in that many milliseconds (negative: none),
-// by the page's one timer (turn_timer.js).
+// by the page's one timer, and ends the program (turn_timer.js).
 extern "C" void falvik_web_turn_in(double milliseconds);
+extern "C" void falvik_web_end(int status);
 
 namespace falvik {
 namespace {
@@ -291,6 +292,9 @@ void WebBackend::RunLoop() {
 // A failure in the core's handlers cannot unwind into the browser's code: it
 // is kept for the turn that follows, which ends the program with it.
 void WebBackend::Deliver(const PageEvent& event) {
+    if (Ending_) {
+        return; // the game has ended: nothing is its any more
+    }
     try {
         Report(Events(), event);
     } catch (...) {
@@ -300,11 +304,15 @@ void WebBackend::Deliver(const PageEvent& event) {
 }
 
 void WebBackend::TakeTurn() {
+    if (Ending_) {
+        return;
+    }
     const NextTurn turn = Events().Turn();
     if (turn.Ended) {
+        Ending_ = true;
         falvik_web_turn_in(-1);
-        // The page hears the status (its onExit) as when main returns.
-        emscripten_force_exit(*turn.Ended);
+        falvik_web_end(*turn.Ended);
+        return;
     }
     const std::chrono::duration<double, std::milli> left =
         turn.Deadline ? *turn.Deadline - TimerNow() : TimerClock::duration(-1);

@@ -122,4 +122,20 @@ mergeInto(LibraryManager.library, {
         TurnTimer.due = performance.now() + milliseconds;
         TurnTimer.arm();
     },
+
+    // Ends the program with its exit status, which the page hears (its
+    // onExit) as when main returns: from a task of its own, where the
+    // runtime's exit, which throws to leave the game's code, is caught.
+    falvik_web_end__deps: ['emscripten_force_exit'],
+    falvik_web_end: function (status) {
+        setTimeout(function () {
+            try {
+                _emscripten_force_exit(status);
+            } catch (thrown) {
+                if (!(thrown instanceof ExitStatus)) {
+                    throw thrown;
+                }
+            }
+        });
+    },
 });

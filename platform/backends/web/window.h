@@ -143,6 +143,7 @@ public:
 
 private:
     bool Listening_ = false;
+    bool Ending_ = false; // a turn has ended the program
 };
 
 } // namespace falvik
