@@ -591,7 +591,11 @@ TEST_F(DesktopMessageTest, TheSystemsOwnBoxOpensInTheTurnAndTheGameGoesOnBehindI
     std::optional<std::string> shownAtTheTick;
     bool closedByTheTest = false;
     std::optional<bool> shownAtTheEnd;
-    Game->OnDestroy = [&] { shownAtTheEnd = Desktop->SystemMessageShown.has_value(); };
+    std::vector<std::string> handled; // by the game, as it ends
+    Game->OnDestroy = [&] {
+        shownAtTheEnd = Desktop->SystemMessageShown.has_value();
+        handled = Game->Log;
+    };
     Desktop->Post([&](DesktopEvents&) {
         ShowMessage(Text);
         returned = true;
@@ -615,8 +619,8 @@ TEST_F(DesktopMessageTest, TheSystemsOwnBoxOpensInTheTurnAndTheGameGoesOnBehindI
     EXPECT_EQ(shownAtTheTick, Text);
     EXPECT_FALSE(closedByTheTest) << "south did not close it";
     EXPECT_EQ(shownAtTheEnd, false) << "ended with the box open";
-    std::erase(Game->Log, "paint");
-    EXPECT_EQ(Game->Log, std::vector<std::string>{}) << "a key reached the game";
+    std::erase(handled, "paint");
+    EXPECT_EQ(handled, std::vector<std::string>{}) << "a key reached the game";
     SetUp();
 }
 
