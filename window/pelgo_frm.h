@@ -31,6 +31,11 @@ public:
     // takes the largest size that fits, up to ChosenScale; a game in
     // progress saved and loaded paused at its size.
     Binding Bind(Control control) const override;
+    // The size factor is Scale: the display's scale starts it and a move to
+    // another display's changes it, as the player's choice (size_factor.cpp).
+    double SizeFactor() const override { return Scale; }
+    double LargestSizeFactor() const override { return LargestScale(); }
+    void SetSizeFactor(double factor) override;
     int TouchCell() const override { return S(12); }
     bool WantsScreenAwake() const override { return InProgress() && Running(); }
     void Hidden() override;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app/display_scale.h"
 #include "platform/app/form_window.h"
 #include "platform/app/placement.h"
 #include "platform/app/saved_state.h"
@@ -46,9 +47,14 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
     StartTimerStatisticsIfAsked();
     MainForm_ = std::move(form);
     MainForm_->DoCreate(); // sets the client size
-    LoadSavedState(*Backend_, *MainForm_);
+    const bool loaded = LoadSavedState(*Backend_, *MainForm_);
     if (Backend_->TouchScreen()) {
         MainForm_->ShownOnTouchScreen();
+    } else if (loaded) {
+        // A game brought back keeps the size it was kept at.
+        MainForm_->Window().SizedForScale = MainForm_->Window().DisplayScale();
+    } else {
+        StartAtDisplayScale(*MainForm_);
     }
     ShowMainWindow(MainForm_->Window(), Backend_->TouchScreen());
     MainForm_->DoPaint();
@@ -216,6 +222,7 @@ void TApplication::Resized(FormWindow& window) {
 
 void TApplication::UsableAreaChanged() {
     if (MainForm_) {
+        FollowScale();
         if (BackendInUse().ShowsOnlyItsArea()) {
             MainForm_->UsableAreaChanged();
         }
@@ -224,6 +231,22 @@ void TApplication::UsableAreaChanged() {
     }
     if (MessageBoxWindow* box = Modal_.Drawn()) {
         KeepPlacedOver(box->Window(), MainForm_ ? &MainForm_->Window() : nullptr);
+    }
+}
+
+// Another scale is another usable area in the display's pixels, followed
+// as any other (the scale first).
+void TApplication::DisplayScaleChanged(FormWindow& window) {
+    if (MainForm_ && &window == &MainForm_->Window()) {
+        UsableAreaChanged();
+    }
+}
+
+// A touch screen has no windows to size for a display: its form takes the
+// largest size that fits (TForm::ShownOnTouchScreen).
+void TApplication::FollowScale() {
+    if (!BackendInUse().TouchScreen()) {
+        FollowDisplayScale(*MainForm_);
     }
 }
 

@@ -110,6 +110,7 @@ public:
     void Exposed(FormWindow& window) override;
     void Resized(FormWindow& window) override;
     void UsableAreaChanged() override;
+    void DisplayScaleChanged(FormWindow& window) override;
     void CloseRequested(FormWindow* window) override;
     NextTurn Turn() override;
 
@@ -131,6 +132,9 @@ private:
     void DeliverDueTimers();
     // The program's end once the main form has closed.
     void EndMainForm();
+    // Keeps the main form's size after a change of its display's scale, on
+    // a desktop with windows (see FollowDisplayScale).
+    void FollowScale();
     // Tells the backend when the screen's wanted state changes.
     void FollowScreenAwake(bool wanted);
     // What a control does now: the open box's rule, or the main form's binding.

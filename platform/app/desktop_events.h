@@ -104,6 +104,13 @@ public:
     // (TForm::UsableAreaChanged); every shown window is placed again
     // (KeepPlaced).
     virtual void UsableAreaChanged() = 0;
+    // The window went to a display of another scale, or its display's scale
+    // changed (FormWindow::DisplayScale): the main form keeps its size, its
+    // factor changed by the ratio of the scales, and stays whole in its
+    // usable area (display_scale.h). A desktop whose scale changes with its
+    // usable area (the page's ratio of pixels) may report only that: the
+    // core follows the scale there too.
+    virtual void DisplayScaleChanged(FormWindow& window) = 0;
     // The system asks to close the window (nullptr: the whole program, as at
     // log-out). The main form closes, which ends the loop; the message box
     // closes as by its OK button.

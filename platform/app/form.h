@@ -97,6 +97,15 @@ public:
     // The width in pixels of the cells a swipe counts (see TouchGestures);
     // 0: the fingers make no gestures.
     virtual int TouchCell() const { return 0; }
+    // The form's size factor, where it has one: its lengths are those of a
+    // 96-dpi display times the factor, a multiple of 0.5, at least 1 (the
+    // game's Scale); 0 where it has none, and the display's scale changes
+    // nothing (display_scale.h). The largest factor at which its window lies
+    // whole in its usable area. Taking another factor rebuilds and repaints
+    // the form at it; where its memory cannot be had, the form stays as it is.
+    virtual double SizeFactor() const { return 0; }
+    virtual double LargestSizeFactor() const { return SizeFactor(); }
+    virtual void SetSizeFactor(double /*factor*/) {}
     // Whether the screen is kept awake for the form: something going on by
     // itself while the player watches.
     virtual bool WantsScreenAwake() const { return false; }

@@ -29,12 +29,15 @@ public:
     // main form on a touch screen); whether it is shown shrunk where even
     // its pixels one to one do not fit its usable area (a window on a touch
     // screen, whose player cannot reach a part it does not show); whether it
-    // is closed, which ends the application's loop for the main form.
+    // is closed, which ends the application's loop for the main form; the
+    // display's scale the form's size factor was last chosen for
+    // (display_scale.h).
     TForm* Form = nullptr;
     bool Placed = false;
     bool Centred = false;
     bool Shrinks = false;
     bool Closed = false;
+    double SizedForScale = 1.0;
 
     // Sizes the client area and the pixels together, the client area's
     // top-left corner staying where it is.
@@ -54,6 +57,11 @@ public:
     // and its usable area (without the desktop's panels), in screen coordinates.
     virtual TRect DisplayArea() const = 0;
     virtual TRect UsableArea() const = 0;
+    // The scale of that display: how many of its pixels show what a 96-dpi
+    // display shows in one (2.0 at 192 dpi); 1.0 where the desktop cannot
+    // tell. The window's lengths and coordinates are the display's pixels
+    // whatever its scale.
+    virtual double DisplayScale() const { return 1.0; }
     virtual void SetIcon(const TBitmap& icon) = 0;
     // Asks for the pixels to be put on screen within one display refresh.
     virtual void Invalidate() = 0;

@@ -41,6 +41,7 @@ GameProcess::GameProcess(const std::string& binary, const std::string& display,
             setenv("DISPLAY", display.c_str(), 1);
         }
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("GDK_SCALE"); // the display's scale is the test's (Xft.dpi)
         for (const std::string& variable : extra)
             putenv(const_cast<char*>(variable.c_str()));
         dup2(fd, STDERR_FILENO);

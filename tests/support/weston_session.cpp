@@ -31,7 +31,7 @@ bool ShellShows(const XSession& x) {
 
 } // namespace
 
-WestonSession::WestonSession() {
+WestonSession::WestonSession(int scale) {
     std::string directory = "/tmp/falvik-weston-XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) // made private to us, as a runtime directory must be
         throw std::runtime_error("cannot make a runtime directory");
@@ -52,8 +52,10 @@ WestonSession::WestonSession() {
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         ExecInChild({"weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + config,
-                     std::string("--socket=") + SocketName, "--width=1024", "--height=768",
-                     "--log=" + log});
+                     std::string("--socket=") + SocketName,
+                     "--width=" + std::to_string(WholeScreen.Width / scale),
+                     "--height=" + std::to_string(WholeScreen.Height / scale),
+                     "--scale=" + std::to_string(scale), "--log=" + log});
     }
     const bool ready = WaitFor(
         [&] { return std::filesystem::exists(RuntimeDirectory_ / SocketName) && ShellShows(X_); },

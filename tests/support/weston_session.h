@@ -14,10 +14,11 @@ namespace falvik::support {
 // fills the X screen, so the X server's screen is the compositor's, keys and
 // pointer sent to the X server reach the compositor's clients, and their
 // windows are read back from the X screen. The runtime directory holding its
-// socket is private and removed with it.
+// socket is private and removed with it. At a scale above 1 the output is as
+// many times denser: the same 1024 x 768 pixels, fewer points.
 class WestonSession {
 public:
-    WestonSession();
+    explicit WestonSession(int scale = 1);
     ~WestonSession();
     WestonSession(const WestonSession&) = delete;
     WestonSession& operator=(const WestonSession&) = delete;
@@ -42,7 +43,7 @@ public:
     // (SIGTERM) would, and waits until it has gone.
     void EndCompositor(int signal);
 
-    // The height of the shell's panel at the top of the output.
+    // The height of the shell's panel at the top of the output, at scale 1.
     static constexpr int PanelHeight = 32;
 
 private:

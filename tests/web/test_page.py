@@ -417,5 +417,35 @@ class FrameEqualityTest(PageTest):
         self.assertEqual((browser[1].width, browser[1].height), (404, 562))
 
 
+class ScaledDesktopTest(PageTest):
+    # A desktop browser scaled with a mouse: its scale is the ratio of pixels,
+    # the game's pixels are the screen's, and it keeps its size (204 CSS px
+    # at 100 %). The ratio, the game's size in pixels, and the keys that
+    # make that size on the Linux build at 96 dpi.
+    CASES = [(1.5, (304, 422), ["F8"]), (2, (404, 562), ["F8", "F8"])]
+
+    def test_the_game_draws_itself_at_the_ratio_pixel_for_pixel(self):
+        for ratio, size, keys in self.CASES:
+            with self.subTest(ratio=ratio):
+                with tempfile.TemporaryDirectory(prefix="falvik-linux-frames-") as directory:
+                    subprocess.run([os.environ["FALVIK_LINUX_FRAMES"], SEED, directory]
+                                   + keys + ["shot"], check=True, timeout=120)
+                    linux = read_ppm(os.path.join(directory, "frame-1.ppm"))
+                self.unless_unsupported(self.browser.set_ratio, ratio)
+                self.addCleanup(self.browser.set_ratio, None)
+                self.open_page("?seed=" + SEED)
+                self.assertEqual(self.browser.evaluate(
+                    "[devicePixelRatio, matchMedia('(pointer: coarse)').matches]"), [ratio, False])
+                _, _, width, height = self.canvas_box()
+                self.assertAlmostEqual(width, size[0] / ratio, delta=1 / 32)
+                self.assertAlmostEqual(height, size[1] / ratio, delta=1 / 32)
+                self.assertLessEqual(abs(width - 204), 2, "the size it has at 100 %")
+                page = self.frame()
+                self.assertEqual((page.width, page.height), (linux.width, linux.height))
+                self.assertEqual((page.width, page.height), size)
+                differing = [i for i, (a, b) in enumerate(zip(page.pixels, linux.pixels))
+                             if a != b]
+                self.assertEqual(differing[:10], [], "%d pixels differ" % len(differing))
+
 if __name__ == "__main__":
     unittest.main()

@@ -41,11 +41,12 @@ class ScreensTest(PhoneTest):
         (PHONE, 304),  # size 1.5: 2 would be 404 wide
         (PHONE_LYING, 204),  # 1.5 would be 422 high
         (TABLET, 704),  # 3.5
+        # A desktop's game is drawn at the ratio's size: 1 below 1.5.
         (Screen("desktop zoomed out to 75 %", 1000, 800, 0.75, False), 204),
         (Screen("desktop at 100 %", 1000, 800, 1, False), 204),
         (Screen("desktop at 125 %", 1000, 800, 1.25, False), 204),
-        (Screen("desktop at 150 %", 1000, 800, 1.5, False), 204),
-        (Screen("desktop at 200 %", 1000, 800, 2, False), 204),
+        (Screen("desktop at 150 %", 1000, 800, 1.5, False), 304),
+        (Screen("desktop at 200 %", 1000, 800, 2, False), 404),
     ]
 
     def test_the_game_starts_as_large_as_fits_beside_controls_in_whole_screen_pixels(self):
@@ -54,7 +55,7 @@ class ScreensTest(PhoneTest):
                 self.open_page()
                 game = self.box()
                 area = self.box("#usable-area")
-                pixel = max(1, math.floor(screen.ratio)) / screen.ratio  # CSS px
+                pixel = screen.screen_pixels / screen.ratio  # CSS px
                 self.assertEqual(browser.evaluate("document.querySelector('canvas.form').width"),
                                  width)
                 self.assertAlmostEqual(game[2] - game[0], width * pixel, delta=1 / 32)
@@ -86,7 +87,7 @@ class ScreensTest(PhoneTest):
                     self.assertTrue(self.shows(lambda: browser.evaluate(
                         "new Promise(r => requestAnimationFrame(r)).then(() =>"
                         " getComputedStyle(document.documentElement)"
-                        ".getPropertyValue('--game-scale') == %r)" % (int(ratio) / ratio),
+                        ".getPropertyValue('--game-scale') == %r)" % (1 / ratio),
                         await_promise=True)))
                     self.check_whole_screen_pixels(screen)
 
@@ -114,7 +115,7 @@ class ScreensTest(PhoneTest):
     def check_whole_screen_pixels(self, screen):
         """The screenshot at the device's resolution shows the canvas enlarged
         by the whole number k, its edges sharp against the page."""
-        k = max(1, math.floor(screen.ratio))
+        k = screen.screen_pixels
         game, canvas, shot = self.settled_screenshot()
         expected = Image.new("RGB", (canvas.width * k + 2, canvas.height * k + 2), BACKGROUND)
         expected.paste(canvas.resize((canvas.width * k, canvas.height * k), Image.NEAREST),
@@ -368,8 +369,8 @@ class WholeTest(PhoneTest):
 
     def test_a_change_of_the_ratio_moves_nothing_off_the_page(self):
         # The browser zoomed from 150 % to 200 % on a window of 1500 x 1200
-        # screen pixels: the page's 1500 x 1200 game pixels become 750 x 600,
-        # and the game in the bottom-right corner would be lost.
+        # screen pixels, which stay the game's: the game in the bottom-right
+        # corner grows from size 1.5 to 2 to keep its size, and would be lost.
         with Screen("desktop at 150 %", 1000, 800, 1.5, False):
             self.open_page()
             left, top, _, _ = self.box()
@@ -380,8 +381,9 @@ class WholeTest(PhoneTest):
             Screen("desktop at 200 %", 750, 600, 2, False).__enter__()
             self.assertTrue(self.shows(lambda: browser.evaluate(
                 "new Promise(r => requestAnimationFrame(r)).then(() =>"
-                " falvikPixels.usableArea()[2] == 750)", await_promise=True)))
-            self.comes_whole(204)
+                " getComputedStyle(document.documentElement)"
+                ".getPropertyValue('--game-scale') == 0.5)", await_promise=True)))
+            self.comes_whole(404)
             self.assertEqual(self.box()[2:], [750, 600])
 
 

@@ -54,6 +54,10 @@ TRect HeadlessWindow::UsableArea() const {
     return Desktop_.UsableArea;
 }
 
+double HeadlessWindow::DisplayScale() const {
+    return Desktop_.Scale;
+}
+
 void HeadlessWindow::SetIcon(const TBitmap& icon) {
     CopyPixels(icon, Icon);
 }

@@ -3,7 +3,7 @@
 // The headless backend: the smallest complete one, and the template for a
 // new desktop (docs/architecture.md).
 // Provides: windows as pixels in memory (what the "screen" shows is a copy
-// made when they are presented), a display and usable area the test sets,
+// made when they are presented), a display, its scale and usable area the test sets,
 // events the test posts, delivered one per wait by its loop, which the test
 // runs or steps (RunLoopUntil), a kept state in memory, and a clock the test steps (a wait with
 // nothing to report moves it to the deadline); text as on Linux (fontconfig and FreeType). Lacks: a
@@ -51,6 +51,7 @@ public:
     TRect Borders() const override;
     TRect DisplayArea() const override;
     TRect UsableArea() const override;
+    double DisplayScale() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Dirty = true; }
     void PresentNow() override;
@@ -76,6 +77,8 @@ public:
     TRect Display = Rect(0, 0, 1024, 768);
     TRect UsableArea = Rect(0, 0, 1024, 768);
     TRect MessageBoxBorders{};
+    // The display's scale (1.0 at 96 dpi).
+    double Scale = 1.0;
     // A touch screen with no windows to arrange (as the page on a phone).
     bool IsTouchScreen = false;
     // A message box of the system's own, whose loop runs the desktop's until

@@ -4,7 +4,8 @@
 // (plugged in and out while the game runs) in the standard layout, dragging
 // by the desktop through SDL's hit test, waits until the application's
 // deadline, the screen saver held off while the core asks, text by
-// fontconfig and FreeType.
+// fontconfig and FreeType, the display's scale (X11: GDK_SCALE or Xft.dpi;
+// Wayland: the output's, the game window drawn at it, not stretched).
 // Lacks: a message box of SDL's that will do (it garbles Russian and blocks
 // the loop): the application draws its own in a decorated window.
 // Under X11 Xlib's error handlers are replaced by ours (x11_display.cpp).
@@ -120,8 +121,15 @@ void SdlBackend::StartSystem() {
     }
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0"));
     static_cast<void>(SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"));
+    // On X11 the desktop's setting is every window's scale; on Wayland each
+    // window is drawn at its output's scale; other drivers have none.
+    HighDensity = choice.Driver == "wayland";
+    if (!HighDensity) {
+        DesktopScale = 1.0;
+    }
     if (choice.Driver == "x11") {
         HandleX11ErrorsOurselves();
+        DesktopScale = X11DesktopScale();
         // SDL 2.26 lists the screens of a display by their RandR outputs and
         // makes a window on the first one whose bounds hold it; every X
         // screen starts at (0, 0), so without a primary output that is screen
@@ -224,8 +232,7 @@ void SdlBackend::Report(const SDL_Event& event) {
         if (SdlWindow* window = Find(event.button.windowID);
             window != nullptr && event.button.button == SDL_BUTTON_LEFT &&
             event.button.which != SDL_TOUCH_MOUSEID) {
-            const TPoint corner = window->Position();
-            const TPoint screen{corner.X + event.button.x, corner.Y + event.button.y};
+            const TPoint screen = window->OnScreen(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 Events().PointerPressed(screen);
             } else {
@@ -237,8 +244,7 @@ void SdlBackend::Report(const SDL_Event& event) {
         if (SdlWindow* window = Find(event.motion.windowID);
             window != nullptr && (event.motion.state & SDL_BUTTON_LMASK) != 0 &&
             event.motion.which != SDL_TOUCH_MOUSEID) {
-            const TPoint corner = window->Position();
-            Events().PointerMoved({corner.X + event.motion.x, corner.Y + event.motion.y});
+            Events().PointerMoved(window->OnScreen(event.motion.x, event.motion.y));
         }
         break;
     case SDL_FINGERDOWN:
@@ -282,6 +288,9 @@ void SdlBackend::ReportFinger(SdlWindow& window, const SDL_Event& event) {
 void SdlBackend::ReportWindowEvent(SdlWindow& window, const SDL_WindowEvent& event) {
     if (window.FrameChanged()) {
         Events().Resized(window);
+    }
+    if (window.DensityChanged()) {
+        Events().DisplayScaleChanged(window);
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:

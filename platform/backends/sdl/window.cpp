@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -42,7 +43,10 @@ SdlWindow::SdlWindow(SdlBackend& desktop, WindowKind kind, const std::string& ti
                      int height, SdlWindow* owner)
     : Desktop_(desktop), Kind_(kind), Owner_(owner), Title_(title) {
     Pixels.SetSize(width, height);
-    if (Kind_ == WindowKind::Dialog) {
+    if (Kind_ == WindowKind::Form && Desktop_.HighDensity) {
+        Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    } else if (Kind_ == WindowKind::Dialog) {
         Make(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOW_HIDDEN);
         if (Owner_ != nullptr && Owner_->Window != nullptr) {
             // Where the window manager has no modal windows, the box is still
@@ -58,6 +62,7 @@ SdlWindow::SdlWindow(SdlBackend& desktop, WindowKind kind, const std::string& ti
 // manager nobody else would (the box goes, and the keyboard with it).
 SdlWindow::~SdlWindow() {
     std::erase(Desktop_.Windows, this);
+    Texture_.reset(); // its renderer before the window it draws on
     if (Window != nullptr) {
         SDL_DestroyWindow(Window);
     }
@@ -81,6 +86,56 @@ void SdlWindow::Make(int x, int y, Uint32 flags) {
         // refuses this; the window then works, only it cannot be dragged.
         static_cast<void>(SDL_SetWindowHitTest(Window, &FormHitTest, this));
     }
+    // SDL gives a high-density window the largest scale of the outputs as it
+    // is made. Where that is 1, its software surface (made in points) holds
+    // its pixels one to one, and it presents through it as any other window.
+    if ((flags & SDL_WINDOW_ALLOW_HIGHDPI) != 0) {
+        HighDensity_ = true;
+        KnownDensity_ = Density();
+        ThroughTexture_ = KnownDensity_ != 1;
+        SizeForPixels();
+    }
+}
+
+// And the scale of its output once it shows on one.
+double SdlWindow::Density() const {
+    if (!HighDensity_) {
+        return 1.0;
+    }
+    int points = 0;
+    int pixels = 0;
+    int height = 0;
+    SDL_GetWindowSize(Window, &points, &height);
+    SDL_GetWindowSizeInPixels(Window, &pixels, &height);
+    return points > 0 ? static_cast<double>(pixels) / points : 1.0;
+}
+
+// Rounded up: on an output of scale 3 the drawable may have a row or a
+// column more than the pixels, left black.
+void SdlWindow::SizeForPixels() {
+    const double density = Density();
+    SDL_SetWindowSize(Window, static_cast<int>(std::ceil(Pixels.Width() / density)),
+                      static_cast<int>(std::ceil(Pixels.Height() / density)));
+}
+
+bool SdlWindow::DensityChanged() {
+    const double density = Density();
+    if (density == KnownDensity_) {
+        return false;
+    }
+    KnownDensity_ = density;
+    SizeForPixels();
+    return true;
+}
+
+double SdlWindow::DisplayScale() const {
+    return Desktop_.DesktopScale.value_or(Density());
+}
+
+TPoint SdlWindow::OnScreen(int x, int y) const {
+    const TPoint corner = Position();
+    const double density = Density();
+    return {corner.X + static_cast<int>(x * density), corner.Y + static_cast<int>(y * density)};
 }
 
 // SDL resizes a window at the position it knows (see Show), so a shown
@@ -94,13 +149,25 @@ void SdlWindow::Resize(int width, int height) {
     if (Window == nullptr) {
         return;
     }
-    SDL_SetWindowSize(Window, width, height);
+    if (ThroughTexture_) {
+        try {
+            if (Texture_) {
+                Texture_->Prepare(width, height);
+            }
+        } catch (const std::bad_alloc&) {
+            Pixels.SetSize(oldWidth, oldHeight);
+            throw;
+        }
+        SizeForPixels();
+        return;
+    }
+    SizeForPixels();
     // SDL makes the surface of the new size now; at the next present a lack
     // of memory would end the game.
     if (Visible(Window) && SDL_GetWindowSurface(Window) == nullptr &&
         std::strcmp(SDL_GetError(), "Out of memory") == 0) {
-        SDL_SetWindowSize(Window, oldWidth, oldHeight);
         Pixels.SetSize(oldWidth, oldHeight);
+        SizeForPixels();
         throw std::bad_alloc();
     }
 }
@@ -117,7 +184,7 @@ void SdlWindow::Show(TPoint corner) {
         SDL_ShowWindow(Window);
     } else {
         SDL_ShowWindow(Window);
-        SDL_SetWindowPosition(Window, corner.X, corner.Y);
+        MoveTo(corner);
     }
     if (Kind_ == WindowKind::Dialog && Owner_ != nullptr && Owner_->Window != nullptr) {
         // SDL's Wayland driver makes the box's toplevel only as it is shown,
@@ -130,8 +197,11 @@ void SdlWindow::Show(TPoint corner) {
     Invalidate();
 }
 
+// SDL places a window in points.
 void SdlWindow::MoveTo(TPoint corner) {
-    SDL_SetWindowPosition(Window, corner.X, corner.Y);
+    const double density = Density();
+    SDL_SetWindowPosition(Window, static_cast<int>(corner.X / density),
+                          static_cast<int>(corner.Y / density));
 }
 
 // The dummy driver reports a rate of 0, which the pacing reads as 60 Hz.
@@ -147,6 +217,16 @@ void SdlWindow::UpdateRefresh() {
 // XRGB8888, which SDL_ConvertPixels copies row by row into a surface of the
 // same format (the usual one) and converts into any other.
 void SdlWindow::Present(TimerClock::time_point now) {
+    if (ThroughTexture_) {
+        // Made with the first frame: the compositor places the window by its
+        // first buffer, which then has the window's size.
+        if (!Texture_) {
+            Texture_ = std::make_unique<TexturePresenter>(Window);
+        }
+        Texture_->Present(Pixels);
+        Pacing_.Presented(now);
+        return;
+    }
     SDL_ClearError();
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) {
@@ -188,7 +268,8 @@ TPoint SdlWindow::Position() const {
     if (Window != nullptr) {
         SDL_GetWindowPosition(Window, &corner.X, &corner.Y);
     }
-    return corner;
+    const double density = Density();
+    return {static_cast<int>(corner.X * density), static_cast<int>(corner.Y * density)};
 }
 
 // The frame is known once the window manager has framed the shown window
@@ -222,12 +303,20 @@ int SdlWindow::DisplayIndex() const {
     return display;
 }
 
+// SDL gives a display's areas in points: in pixels, they are as many times
+// larger as the window's density.
+TRect SdlWindow::InPixels(const SDL_Rect& area) const {
+    const double density = Density();
+    const auto pixels = [density](int points) { return static_cast<int>(points * density); };
+    return Rect(pixels(area.x), pixels(area.y), pixels(area.x + area.w), pixels(area.y + area.h));
+}
+
 TRect SdlWindow::DisplayArea() const {
     SDL_Rect area{};
     if (SDL_GetDisplayBounds(DisplayIndex(), &area) != 0) {
         Fail("cannot find the bounds of the display");
     }
-    return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
+    return InPixels(area);
 }
 
 TRect SdlWindow::UsableArea() const {
@@ -235,7 +324,7 @@ TRect SdlWindow::UsableArea() const {
     if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) {
         Fail("cannot find the usable area of the display");
     }
-    return Rect(area.x, area.y, area.x + area.w, area.y + area.h);
+    return InPixels(area);
 }
 
 void SdlWindow::SetIcon(const TBitmap& icon) {
@@ -271,13 +360,10 @@ void SdlWindow::Hide() {
 
 // SDL calls this from inside its event processing: a failure is kept for the
 // application's loop to raise (see DeferCallbackFailure).
-SDL_HitTestResult FormHitTest(SDL_Window* window, const SDL_Point* point, void* data) {
+SDL_HitTestResult FormHitTest(SDL_Window* /*window*/, const SDL_Point* point, void* data) {
     try {
-        int left = 0;
-        int top = 0;
-        SDL_GetWindowPosition(window, &left, &top);
         SdlWindow& form = *static_cast<SdlWindow*>(data);
-        const int result = form.Events().HitTest(form, {left + point->x, top + point->y});
+        const int result = form.Events().HitTest(form, form.OnScreen(point->x, point->y));
         return result == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
     } catch (...) {
         DeferCallbackFailure(std::current_exception());

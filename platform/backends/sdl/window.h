@@ -6,11 +6,13 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/backend.h"
 #include "platform/app/form.h"
+#include "platform/backends/sdl/texture_presenter.h"
 #include "platform/time/present_pacing.h"
 
 namespace falvik {
@@ -18,13 +20,17 @@ namespace falvik {
 class SdlBackend;
 
 // A top-level SDL window and the pixels it shows. Presenting copies the
-// pixels unscaled into the window's software surface, at most once per
-// display refresh.
+// pixels unscaled into the window's software surface, or for a high-density
+// window into its drawable through a texture, at most once per display
+// refresh. A high-density window's size in points is its pixels over its
+// density (the scale of its output); its coordinates are pixels as any other
+// window's.
 class SdlWindow final : public FormWindow {
 public:
     // A form's window is made borderless when first shown, at its size and
-    // place then; a message box's at once, hidden and decorated, kept above
-    // its owner, to which it hands the keyboard back when it goes.
+    // place then, but a high-density one at once, hidden, for its density; a
+    // message box's at once, hidden and decorated, kept above its owner, to
+    // which it hands the keyboard back when it goes.
     SdlWindow(SdlBackend& desktop, WindowKind kind, const std::string& title, int width, int height,
               SdlWindow* owner);
     ~SdlWindow() override;
@@ -42,6 +48,8 @@ public:
     TRect Borders() const override;
     TRect DisplayArea() const override;
     TRect UsableArea() const override;
+    // The X desktop's scale, or a high-density window's density.
+    double DisplayScale() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override { Pacing_.MarkDirty(); }
     void PresentNow() override { Present(TimerNow()); }
@@ -54,6 +62,13 @@ public:
     // True once when the desktop's frame around the window is not what it
     // was when last asked: the frame becomes known after the window is shown.
     bool FrameChanged();
+    // True once when the window's density is not what it was when last
+    // asked (it went to an output of another scale): its size in points is
+    // then made its pixels' again.
+    bool DensityChanged();
+    // A point of the window as SDL gives it (in points from its corner), on
+    // the screen in pixels.
+    TPoint OnScreen(int x, int y) const;
 
     // When changed pixels are next to be presented; empty when there is nothing
     // to present.
@@ -68,6 +83,13 @@ private:
 
     void Make(int x, int y, Uint32 flags);
     int DisplayIndex() const;
+    // Pixels per point: 1 but for a high-density window on a scaled output.
+    double Density() const;
+    // Sizes the window in points for its pixels: the same numbers but for a
+    // high-density window.
+    void SizeForPixels();
+    // An area SDL gives in points, in the window's pixels.
+    TRect InPixels(const SDL_Rect& area) const;
 
     SdlBackend& Desktop_;
     const WindowKind Kind_;
@@ -75,6 +97,12 @@ private:
     PresentPacing Pacing_;
     const std::string Title_;
     TRect KnownBorders_{};
+    bool HighDensity_ = false; // made so; its density may be 1
+    double KnownDensity_ = 1.0;
+    // A window made denser than its points goes to the screen through a
+    // texture, made as it is first presented.
+    bool ThroughTexture_ = false;
+    std::unique_ptr<TexturePresenter> Texture_;
     // Kept until the window is made.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> Icon_;
 };
@@ -95,6 +123,12 @@ public:
 
     // The windows alive, oldest first.
     std::vector<SdlWindow*> Windows;
+    // The X desktop's scale, the same for every window; empty on Wayland,
+    // where each window's is its density.
+    std::optional<double> DesktopScale;
+    // Whether a form's window is made high-density (on Wayland: drawn at
+    // its output's scale by the game, not stretched by the compositor).
+    bool HighDensity = false;
 
     void StartSystem() override;
     TextRasterizerMaker TextRasterizer() const override;

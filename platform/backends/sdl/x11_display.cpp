@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xresource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,7 +36,49 @@ int HandleRefusedRequest(Display* display, XErrorEvent* error) {
     _exit(1);
 }
 
+// A positive number written whole ("2", "192", "144.0"); 0 for anything else.
+double PositiveNumber(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end != text && *end == '\0' && value > 0 ? value : 0;
+}
+
+// The resources' Xft.dpi; 0 where none is set or the display cannot be
+// opened (SDL then says why itself).
+double XftDpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return 0;
+    }
+    double dpi = 0;
+    if (const char* resources = XResourceManagerString(display); resources != nullptr) {
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources);
+        char* type = nullptr;
+        XrmValue value{};
+        if (database != nullptr &&
+            XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) != 0) {
+            dpi = PositiveNumber(value.addr);
+        }
+        XrmDestroyDatabase(database);
+    }
+    XCloseDisplay(display);
+    return dpi;
+}
+
 } // namespace
+
+double X11DesktopScale() {
+    const double whole = PositiveNumber(std::getenv("GDK_SCALE"));
+    if (whole >= 1 && whole == static_cast<int>(whole)) {
+        return whole;
+    }
+    const double dpi = XftDpi();
+    return dpi > 0 ? dpi / 96 : 1.0;
+}
 
 int ScreenNumberOf(const std::string& displayName) {
     const std::size_t colon = displayName.rfind(':');

@@ -15,4 +15,11 @@ int ScreenNumberOf(const std::string& displayName);
 // closes the display.
 void HandleX11ErrorsOurselves();
 
+// The scale the X desktop gives its programs, the same on every screen:
+// GDK_SCALE where it is set (a whole number), else the resources' Xft.dpi
+// over 96 (192: 2.0, as a desktop's 200 % sets it), else 1.0. Reads the
+// resources through a connection of its own to the display SDL is about to
+// open.
+double X11DesktopScale();
+
 } // namespace falvik

@@ -81,6 +81,7 @@ EM_JS(void, ReadUsableArea, (const char* id, int* edges), {
     HEAP32.set(falvikPixels.usableArea(UTF8ToString(id)), edges >> 2);
 });
 EM_JS(int, PagePoint, (double css), { return falvikPixels.point(css); });
+EM_JS(double, PageScale, (), { return falvikPixels.scale(); });
 
 // The page's icon: the picture drawn into a canvas and handed over as a PNG,
 // once the first frame is on the screen (the page names the same picture,
@@ -175,6 +176,10 @@ TRect WebWindow::DisplayArea() const {
     int edges[4];
     ReadUsableArea(Id.c_str(), edges);
     return Rect(edges[0], edges[1], edges[2], edges[3]);
+}
+
+double WebWindow::DisplayScale() const {
+    return PageScale();
 }
 
 void WebWindow::Describe(const std::string& words) {

@@ -15,7 +15,8 @@
 // box's button; the fingers on the game's canvases, whose gestures are the
 // application's; the page losing the keyboard, and being hidden; the visible
 // area beside the touch controls changing (the window, the browser's bars,
-// the ratio of pixels); whether the screen is a touch screen (a coarse
+// the ratio of pixels); the page's scale, its ratio of pixels with a fine
+// pointer; whether the screen is a touch screen (a coarse
 // pointer), where the application fits and centres the game; the core's
 // turns from the page's events and one timer (turn_timer.js); the screen kept
 // awake while the game runs (page_life.h); a game in progress kept when the
@@ -56,6 +57,9 @@ public:
     // is the game's whole display.
     TRect DisplayArea() const override;
     TRect UsableArea() const override { return DisplayArea(); }
+    // devicePixelRatio with a fine pointer, 1 on a touch screen
+    // (page/pixels.js); a change of it comes as a change of the area.
+    double DisplayScale() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;

@@ -4,6 +4,9 @@
 // application's timers served by a thread timer of the system's (which keeps
 // ticking inside the system's modal loops), text by GDI, the system's
 // message box, the display kept on while the core asks.
+// The display's scale is its monitor's dots per inch over 96, and a move to
+// a monitor of another (WM_DPICHANGED) is reported for the core to size the
+// window: the system never stretches it.
 // Lacks: nothing the game uses; per-monitor DPI awareness comes from the
 // executable's manifest.
 

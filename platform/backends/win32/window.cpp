@@ -85,6 +85,9 @@ LRESULT HandleMessage(Win32Window& window, HWND handle, UINT message, WPARAM wPa
     case WM_PAINT:
         window.Paint();
         return 0;
+    case WM_DPICHANGED: // on a monitor of another scale: the core sizes the window itself
+        window.Events.DisplayScaleChanged(window);
+        return 0;
     case WM_DEVICECHANGE: // a pad may have come or gone
         DevicesChanged();
         return TRUE;
@@ -145,6 +148,21 @@ MONITORINFO MonitorOf(HWND handle) {
         throw PlatformError(SystemFailure("cannot find the window's display"));
     }
     return info;
+}
+
+// Windows 10 (1607 on) tells each monitor's dots per inch to a program aware
+// of them per monitor; before, one for the whole system, the screen's.
+UINT DpiOf(HWND handle) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow != nullptr) {
+        return dpiForWindow(handle);
+    }
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 0;
 }
 
 } // namespace
@@ -237,6 +255,11 @@ TRect Win32Window::DisplayArea() const {
 TRect Win32Window::UsableArea() const {
     const RECT area = MonitorOf(Handle).rcWork;
     return Rect(area.left, area.top, area.right, area.bottom);
+}
+
+double Win32Window::DisplayScale() const {
+    const UINT dpi = DpiOf(Handle);
+    return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
 void Win32Window::SetIcon(const TBitmap& icon) {

@@ -36,6 +36,8 @@ public:
     TPoint Position() const override;
     TRect DisplayArea() const override;
     TRect UsableArea() const override;
+    // The dots per inch of the window's monitor over 96.
+    double DisplayScale() const override;
     void SetIcon(const TBitmap& icon) override;
     void Invalidate() override;
     void PresentNow() override;

@@ -151,6 +151,11 @@ class Firefox(WebDriverInput, Browser):
                  if "WebDriver BiDi listening" not in line and "headless mode" not in line]
         return "".join("\n  firefox: " + line for line in lines)
 
+    def set_ratio(self, ratio):
+        self.send("browsingContext.setViewport", context=self.context,
+                  viewport={"width": self._size[0], "height": self._size[1]},
+                  devicePixelRatio=ratio)
+
     def navigate(self, url):
         # Keys and buttons still held from the last page are let go first.
         self.send("input.releaseActions", context=self.context)

@@ -57,9 +57,15 @@ class Browser:
     """The steps every driver shares. A driver supplies navigate(url),
     evaluate(expression, await_promise), key_down(name, repeat), key_up(name),
     mouse(kind, x, y, buttons), navigate_without_webassembly(url) and close(),
-    and touch(kind, x, y) where it can start with touch=True."""
+    touch(kind, x, y) where it can start with touch=True, and set_ratio(ratio)
+    where it can give the page another devicePixelRatio."""
 
     name = "browser"
+
+    def set_ratio(self, ratio):
+        """Gives the pages from the next navigation on devicePixelRatio ratio
+        (None: the screen's own again), as a desktop scaled by that much."""
+        raise Unsupported("%s: its automation sets no ratio of pixels" % self.name)
 
     def wait_until(self, expression, limit=10.0):
         """Polls a script expression until it is true; False if it never was."""

@@ -128,6 +128,13 @@ class Chromium(Browser):
             if "method" in message:
                 self.events.append(message)
 
+    def set_ratio(self, ratio):
+        if ratio is None:
+            self.send("Emulation.clearDeviceMetricsOverride")
+        else:  # the window's own size (0), not a phone's
+            self.send("Emulation.setDeviceMetricsOverride", width=0, height=0,
+                      deviceScaleFactor=ratio, mobile=False)
+
     def navigate(self, url):
         self.events.clear()
         self.send("Page.navigate", url=url)

@@ -62,6 +62,8 @@ class WebKit(WebDriverInput, Browser):
             raise Unsupported("webkit: WebKitGTK's WebDriver has no touch screen to emulate;"
                               " (pointer: coarse) follows the device")
         self._xvfb = self._driver_process = self._session = None
+        self._size = (width, height)
+        self._scale = 1  # GTK's, which WebKitGTK takes as its ratio of pixels
         self._home = tempfile.mkdtemp(prefix="falvik-webkit-")
         try:
             self._start(width, height)
@@ -83,7 +85,8 @@ class WebKit(WebDriverInput, Browser):
         if not display:
             raise WebKitError("Xvfb did not start")
         # Its own home: MiniBrowser keeps its data there, fresh every time.
-        environment = dict(os.environ, DISPLAY=":" + display, HOME=self._home,
+        environment = dict(os.environ, DISPLAY=":" + display, GDK_SCALE=str(self._scale),
+                           HOME=self._home,
                            XDG_CONFIG_HOME=self._home, XDG_CACHE_HOME=self._home,
                            XDG_DATA_HOME=self._home)
         environment.pop("WAYLAND_DISPLAY", None)
@@ -113,6 +116,18 @@ class WebKit(WebDriverInput, Browser):
             warnings.simplefilter("ignore", DeprecationWarning)
             self._session = webdriver.Remote(command_executor=address, options=options)
         self._session.set_window_rect(0, 0, width, height)
+
+    def set_ratio(self, ratio):
+        # GTK's scale is read as the browser starts: it starts again.
+        if ratio is not None and ratio != int(ratio):
+            raise Unsupported("webkit: WebKitGTK's ratio of pixels is GTK's scale, a whole"
+                              " number (GDK_SCALE)")
+        scale = int(ratio or 1)
+        if scale != self._scale:
+            self.close()
+            self._scale = scale
+            self._home = tempfile.mkdtemp(prefix="falvik-webkit-")
+            self._start(*self._size)
 
     def navigate_without_webassembly(self, url):
         raise Unsupported("webkit: WebDriver runs no script before the page's own, and"

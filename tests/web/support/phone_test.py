@@ -11,6 +11,7 @@ start(), its tearDownModule stops them with stop().
 
 import base64
 import io
+import math
 import time
 import unittest
 
@@ -56,6 +57,13 @@ class Screen:
     def __exit__(self, *exception):
         browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
         browser.send("Emulation.clearDeviceMetricsOverride")
+
+    @property
+    def screen_pixels(self):
+        """Screen pixels across a game pixel: the whole number not above the
+        ratio on a touch screen; one with a fine pointer, where the game
+        draws itself at the ratio's size."""
+        return max(1, math.floor(self.ratio)) if self.touch else 1
 
 
 PHONE = Screen("phone, portrait", 390, 844, 3, True)

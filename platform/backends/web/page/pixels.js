@@ -1,15 +1,20 @@
-// The page's pixels and the game's. One game pixel is a whole number of the
-// screen's pixels, k = the largest whole number not above devicePixelRatio,
-// at least 1: never a fraction, which would repeat some rows and columns
-// and not others; only a window the game shrinks to show it whole, where
-// even its smallest size does not fit, has smaller ones (its --shrink,
-// page.css). Every conversion between the page's CSS pixels and the game's
-// is here: the canvases' size and place (page.css scales their game pixels
-// by --game-scale), the area the game may use and its changes, and the
-// pointer.
+// The page's pixels and the game's. With a fine pointer the page is a
+// desktop whose scale is devicePixelRatio: one game pixel is one screen
+// pixel, and the game draws itself at the size the scale gives it (1.5 at
+// 150 %). On a touch screen (a coarse pointer) one game pixel is a whole
+// number of the screen's pixels, k = the largest whole number not above
+// devicePixelRatio, at least 1, and the game takes the largest size that
+// fits. Never a fraction, which would repeat some rows and columns and not
+// others; only a window the game shrinks to show it whole, where even its
+// smallest size does not fit, has smaller ones (its --shrink, page.css).
+// Every conversion between the page's CSS pixels and the game's is here: the
+// canvases' size and place (page.css scales their game pixels by
+// --game-scale), the area the game may use and its changes, the pointer, and
+// the scale.
 'use strict';
 
 window.falvikPixels = (function () {
+    const touchScreen = matchMedia('(pointer: coarse)').matches;
     let cssPerGamePixel = 1;
     let followed = 0; // the ratio cssPerGamePixel is for
     const watchers = new Set();
@@ -22,7 +27,7 @@ window.falvikPixels = (function () {
             return;
         }
         followed = ratio;
-        cssPerGamePixel = Math.max(1, Math.floor(ratio)) / ratio;
+        cssPerGamePixel = (touchScreen ? Math.max(1, Math.floor(ratio)) : 1) / ratio;
         document.documentElement.style.setProperty('--game-scale', cssPerGamePixel);
         matchMedia('(resolution: ' + ratio + 'dppx)')
             .addEventListener('change', areaChanged, {once: true});
@@ -104,6 +109,12 @@ window.falvikPixels = (function () {
         // game pixels.
         point: function (css) {
             return inGamePixels(css, Math.floor);
+        },
+        // The desktop's scale: the ratio a game pixel is drawn for, 1 on a
+        // touch screen.
+        scale: function () {
+            follow();
+            return touchScreen ? 1 : followed;
         },
     };
 })();
