@@ -2,17 +2,11 @@
 // at the display's scale, no larger than the usable area holds, and keeps its
 // size when it goes to a display of another scale.
 
-#include <gtest/gtest.h>
+#include "platform/app/display_scale.h"
 
-#include <memory>
 #include <sstream>
 
-#include "model/well.h"
-#include "platform/app/application.h"
-#include "platform/app/display_scale.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "support/desktop_driver.h"
-#include "window/pelgo_frm.h"
+#include "game_on_desktop.h"
 
 namespace falvik {
 namespace {
@@ -25,25 +19,10 @@ const TRect Short = Rect(0, 0, 800, 500);
 const TRect Tiny = Rect(0, 0, 300, 250);
 const TRect Beside = Rect(1920, 0, 2944, 768); // a second display, right of Large
 
-class DisplayScaleTest : public ::testing::Test {
+class DisplayScaleTest : public GameOnDesktopTest {
 protected:
     void Start(double scale, const TRect& area, bool touchScreen = false) {
-        auto desktop = std::make_unique<HeadlessBackend>();
-        Desktop = desktop.get();
-        Desktop->Scale = scale;
-        Desktop->IsTouchScreen = touchScreen;
-        Desktop->Display = Desktop->UsableArea = area;
-        Application.Initialize(std::move(desktop));
-        NextFigure = {};
-        InitGame();
-        Application.CreateForm(Form);
-    }
-    void TearDown() override { Application.Terminate(); }
-
-    void Post(std::function<void(DesktopEvents&)> event) {
-        Desktop->Post(std::move(event));
-        Desktop->Post([](DesktopEvents&) {});
-        Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
+        GameOnDesktopTest::Start(area, touchScreen, scale);
     }
     // The window goes to a display of scale whose usable area is area.
     void MoveTo(double scale, const TRect& area) {
@@ -51,10 +30,6 @@ protected:
         Desktop->Display = Desktop->UsableArea = area;
         FormWindow& window = Form->Window();
         Post([&window](DesktopEvents& application) { application.DisplayScaleChanged(window); });
-    }
-    void Key(TKey key) {
-        PressKey(*Desktop, key);
-        Post([key](DesktopEvents& application) { application.KeyUp(key); });
     }
     // The size factor, the window's size, and whether it lies whole in its
     // usable area, as a line to compare.
@@ -80,9 +55,6 @@ protected:
             }
         }
     }
-
-    HeadlessBackend* Desktop = nullptr;
-    TPelgoFRM* Form = nullptr;
 };
 
 TEST(DisplayScaleRule, StartsAtTheLargestHalfNotAboveTheScaleAndMovesToTheNearest) {

@@ -2,15 +2,7 @@
 // headless desktop: it takes the largest size that fits whenever the usable
 // area changes, up to the player's choice, centred; a hidden game pauses.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "model/well.h"
-#include "platform/app/application.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "support/desktop_driver.h"
-#include "window/pelgo_frm.h"
+#include "game_on_desktop.h"
 
 namespace falvik {
 namespace {
@@ -22,40 +14,19 @@ const TRect Landscape = Rect(0, 0, 700, 390); // the same phone turned
 const TRect Low = Rect(0, 0, 844, 300);       // turned, with the browser's bars
 const TRect Tablet = Rect(0, 0, 1180, 780);   // a tablet turned
 
-class TouchScreenTest : public ::testing::Test {
+class TouchScreenTest : public GameOnDesktopTest {
 protected:
     void Start(const TRect& area, bool touchScreen = true) {
-        auto desktop = std::make_unique<HeadlessBackend>();
-        Desktop = desktop.get();
-        Desktop->IsTouchScreen = touchScreen;
-        Desktop->Display = Desktop->UsableArea = area;
-        Application.Initialize(std::move(desktop));
-        NextFigure = {};
-        InitGame();
-        Application.CreateForm(Form);
-    }
-    void TearDown() override { Application.Terminate(); }
-
-    void Post(std::function<void(DesktopEvents&)> event) {
-        Desktop->Post(std::move(event));
-        Desktop->Post([](DesktopEvents&) {});
-        Desktop->RunLoopUntil([this] { return !Desktop->HasEvents(); });
+        GameOnDesktopTest::Start(area, touchScreen);
     }
     void Turn(const TRect& area) {
         Desktop->UsableArea = area;
         Post([](DesktopEvents& application) { application.UsableAreaChanged(); });
     }
-    void Key(TKey key) {
-        PressKey(*Desktop, key);
-        Post([key](DesktopEvents& application) { application.KeyUp(key); });
-    }
     // The size and the window's corner.
     std::pair<double, TPoint> Place() const {
         return {Form->Scale, TPoint{Form->Left(), Form->Top()}};
     }
-
-    HeadlessBackend* Desktop = nullptr;
-    TPelgoFRM* Form = nullptr;
 };
 
 using Placed = std::pair<double, TPoint>;
